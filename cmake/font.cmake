@@ -1,0 +1,23 @@
+# Glyph tables are generated at build time from the PSF console fonts; the
+# generated source lives in the build tree only.
+find_package(ZLIB REQUIRED)
+add_executable(nus-psf-to-table tools/psf_to_table.cpp console/cp437.cpp)
+target_include_directories(nus-psf-to-table PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(nus-psf-to-table PRIVATE ${NUS_WARNINGS})
+target_link_libraries(nus-psf-to-table PRIVATE ZLIB::ZLIB)
+
+set(NUS_FONT8 "${NUS_FONT_DIR}/Uni2-VGA8.psf.gz")
+set(NUS_FONT16 "${NUS_FONT_DIR}/Uni2-VGA16.psf.gz")
+foreach(f IN ITEMS "${NUS_FONT8}" "${NUS_FONT16}")
+  if(NOT EXISTS "${f}")
+    message(FATAL_ERROR "Font ${f} not found: install Debian's console-setup-linux "
+                        "or set NUS_FONT_DIR to a folder with the Uni2-VGA PSF fonts")
+  endif()
+endforeach()
+set(NUS_FONT_SOURCE "${CMAKE_BINARY_DIR}/generated/font_data.cpp")
+add_custom_command(
+  OUTPUT "${NUS_FONT_SOURCE}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/generated"
+  COMMAND nus-psf-to-table "${NUS_FONT8}" "${NUS_FONT16}" "${NUS_FONT_SOURCE}"
+  DEPENDS nus-psf-to-table "${NUS_FONT8}" "${NUS_FONT16}"
+  COMMENT "Converting the VGA console fonts into glyph tables")

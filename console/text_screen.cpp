@@ -1,0 +1,156 @@
+#include "console/text_screen.h"
+
+#include <cstring>
+
+#include "console/failure.h"
+#include "console/font.h"
+#include "console/host.h"
+
+namespace nus {
+
+// The adapter's 6-bit levels 0, 21, 42, 63 scaled to 8 bits.
+const Rgb STANDARD_PALETTE[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+GraphicsSurface gSurface;
+TextScreen gText;
+
+namespace {
+
+constexpr uint16_t CONSOLE_SEGMENT = 0x0002;
+
+void BlankSurface() {
+  std::memset(gSurface.pixels, 0, sizeof gSurface.pixels);
+  std::memset(gSurface.cells, 0, sizeof gSurface.cells);
+  gSurface.dirty = true;
+}
+
+// Rows 2..rows-1 move up one text row; the last row of the window becomes
+// black; the grid's last row is not touched.
+void ScrollWindow() {
+  const int h = gText.cellHeight;
+  const int windowRows = gText.rows - 1;
+  std::memmove(&gSurface.pixels[0][0], &gSurface.pixels[h][0],
+               static_cast<size_t>((windowRows - 1) * h) * SCREEN_WIDTH);
+  std::memset(&gSurface.pixels[(windowRows - 1) * h][0], 0, static_cast<size_t>(h) * SCREEN_WIDTH);
+  const int s = h / 8;  // shadow rows per text row
+  std::memmove(&gSurface.cells[0][0], &gSurface.cells[s][0],
+               sizeof(ShadowCell) * static_cast<size_t>((windowRows - 1) * s) * GRID_COLUMNS);
+  std::memset(&gSurface.cells[(windowRows - 1) * s][0], 0,
+              sizeof(ShadowCell) * static_cast<size_t>(s) * GRID_COLUMNS);
+  gSurface.dirty = true;
+}
+
+void DrawGlyph(int row, int column, uint8_t character) {
+  const int h = gText.cellHeight;
+  const uint8_t* glyph = h == 8 ? FONT_8X8[character] : FONT_8X16[character];
+  const uint8_t fg = static_cast<uint8_t>(gText.foreground);
+  const int y0 = (row - 1) * h;
+  const int x0 = (column - 1) * 8;
+  for (int y = 0; y < h; ++y) {
+    uint8_t bits = glyph[y];
+    uint8_t* p = &gSurface.pixels[y0 + y][x0];
+    for (int x = 0; x < 8; ++x) p[x] = (bits & (0x80 >> x)) ? fg : 0;
+  }
+  // In the 16-pixel grid a character covers two shadow cells; it is recorded
+  // in the upper one.
+  const int s = y0 / 8;
+  gSurface.cells[s][column - 1] = ShadowCell{character, fg, 1};
+  if (h == 16) gSurface.cells[s + 1][column - 1] = ShadowCell{0, 0, 0};
+  gSurface.dirty = true;
+}
+
+void FitRule(size_t length) {
+  const int c = gText.cursorColumn;
+  const int free = c == 81 ? 0 : 80 - (c - 1);
+  if ((length > static_cast<size_t>(free) || length > 255) && c != 1) LineEnd();
+}
+
+void WriteBytes(std::string_view text) {
+  for (char ch : text) WriteChar(static_cast<uint8_t>(ch));
+}
+
+}  // namespace
+
+void SetDisplayMode() {
+  if (!CurrentHost().EnterDisplay())
+    FatalErrorReport(ILLEGAL_FUNCTION_CALL, {CONSOLE_SEGMENT, 0x0007});
+  BlankSurface();
+  gText = TextScreen{};
+}
+
+void SetTextGrid(int columns, int rows) {
+  if (columns == GRID_COLUMNS && rows == gText.rows) return;
+  if (columns != GRID_COLUMNS || (rows != 60 && rows != 30))
+    FatalErrorReport(ILLEGAL_FUNCTION_CALL, {CONSOLE_SEGMENT, 0x0008});
+  BlankSurface();
+  gText.rows = rows;
+  gText.cellHeight = SCREEN_HEIGHT / rows;
+  gText.cursorRow = 1;
+  gText.cursorColumn = 1;
+}
+
+void ClearScreen() {
+  BlankSurface();
+  gText.cursorRow = 1;
+  gText.cursorColumn = 1;
+}
+
+void SetForeground(int colour) {
+  if (colour < 0 || colour > 15) FatalErrorReport(ILLEGAL_FUNCTION_CALL, {CONSOLE_SEGMENT, 0x000A});
+  gText.foreground = colour;
+}
+
+void SetCursor(int row, int column) {
+  if (row < 1 || row > gText.rows || column < 1 || column > GRID_COLUMNS)
+    FatalErrorReport(ILLEGAL_FUNCTION_CALL, {CONSOLE_SEGMENT, 0x0009});
+  gText.cursorRow = row;
+  gText.cursorColumn = column;
+}
+
+void WriteChar(uint8_t character) {
+  if (gText.cursorColumn == 81) LineEnd();
+  DrawGlyph(gText.cursorRow, gText.cursorColumn, character);
+  ++gText.cursorColumn;
+}
+
+void LineEnd() {
+  gText.cursorColumn = 1;
+  if (gText.cursorRow == gText.rows) gText.cursorRow = gText.rows - 1;
+  if (gText.cursorRow == gText.rows - 1)
+    ScrollWindow();
+  else
+    ++gText.cursorRow;
+}
+
+void WriteText(std::string_view text) {
+  FitRule(text.size());
+  WriteBytes(text);
+}
+
+void WriteLine(std::string_view text) {
+  WriteText(text);
+  LineEnd();
+}
+
+void WriteInteger(int16_t value) {
+  char text[8];
+  int n = 0;
+  int magnitude = value < 0 ? -static_cast<int>(value) : value;
+  text[n++] = value < 0 ? '-' : ' ';
+  char digits[6];
+  int d = 0;
+  do {
+    digits[d++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  while (d > 0) text[n++] = digits[--d];
+  text[n++] = ' ';
+  WriteLine(std::string_view(text, static_cast<size_t>(n)));
+}
+
+}  // namespace nus

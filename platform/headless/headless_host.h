@@ -1,0 +1,52 @@
+// A host with no display and a virtual clock, driven by a replay script: the
+// tests, CI and screenshots run the whole program on it, flat out.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "console/host.h"
+#include "platform/headless/replay_script.h"
+
+namespace nus {
+
+class HeadlessHost final : public Host {
+ public:
+  explicit HeadlessHost(std::vector<ScriptEvent> events);
+
+  bool EnterDisplay() override;
+  void Present(const GraphicsSurface& surface) override;
+  KeyRead ReadKey(KeyCode& key) override;
+  TimeOfDay Now() override;
+  void Bell() override {}
+  bool KeysRedirected() override { return true; }
+  void WriteReport(std::string_view text) override;
+  void RestoreDisplay() override { displayed_ = false; }
+
+  // A failed capture (disk full, folder gone since parsing) is reported here
+  // and ends the run with status 2.
+  const std::string& CaptureError() const { return captureError_; }
+  const std::string& Report() const { return report_; }
+  bool Displayed() const { return displayed_; }
+  // Hundredths since midnight of the virtual clock (12:00:00.00 at start).
+  uint64_t ClockHundredths() const;
+  void FailDisplay() { failDisplay_ = true; }
+
+ private:
+  std::vector<ScriptEvent> events_;
+  size_t next_ = 0;
+  uint64_t waitLeft_ = 0;
+  bool inWait_ = false;
+  uint64_t clockBase_ = 12ull * 3600 * 100;  // hundredths
+  uint64_t ticks_ = 0;
+  bool displayed_ = false;
+  bool failDisplay_ = false;
+  std::string report_;
+  std::string captureError_;
+};
+
+// Capture writers, shared with the tests and tools.
+bool WriteScreenPng(const GraphicsSurface& surface, const std::string& path, std::string& error);
+bool WriteTextView(const GraphicsSurface& surface, const std::string& path, std::string& error);
+std::string TextView(const GraphicsSurface& surface);
+
+}  // namespace nus

@@ -1,0 +1,43 @@
+// Screen captures as 640 x 480 8-bit RGB PNG files in the palette's colours.
+#include <png.h>
+
+#include <cstdio>
+
+#include "platform/headless/headless_host.h"
+
+namespace nus {
+
+bool WriteScreenPng(const GraphicsSurface& surface, const std::string& path, std::string& error) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    error = "cannot write " + path;
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  static png_byte row[SCREEN_WIDTH * 3];
+  volatile bool ok = png && info;
+  if (ok && setjmp(png_jmpbuf(png))) ok = false;
+  if (ok) {
+    png_init_io(png, f);
+    png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+      for (int x = 0; x < SCREEN_WIDTH; ++x) {
+        const Rgb& c = STANDARD_PALETTE[surface.pixels[y][x] & 15];
+        row[x * 3] = c.r;
+        row[x * 3 + 1] = c.g;
+        row[x * 3 + 2] = c.b;
+      }
+      png_write_row(png, row);
+    }
+    png_write_end(png, nullptr);
+  }
+  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok) error = "cannot write " + path;
+  return ok;
+}
+
+}  // namespace nus

@@ -1,0 +1,55 @@
+#include "support/run_script.h"
+
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+#include "platform/headless/headless_host.h"
+
+namespace nus::test {
+
+ScriptRun RunScript(std::string_view script) {
+  std::vector<ScriptEvent> events;
+  ScriptError error;
+  ScriptRun run;
+  if (!ParseScript(script, events, error)) {
+    ADD_FAILURE() << "script error at " << error.line << ":" << error.column << ": " << error.message;
+    return run;
+  }
+  ResetRandom();
+  gRunCounters = RunCounters{};
+  HeadlessHost host(std::move(events));
+  run.status = RunProgram(host);
+  run.report = host.Report();
+  run.frames = gRunCounters.frames;
+  run.passes = gRunCounters.passes;
+  run.beeps = gRunCounters.beeps;
+  return run;
+}
+
+std::string RowText(int row) {
+  std::string s(80, ' ');
+  for (int c = 0; c < 80; ++c) {
+    const ShadowCell& cell = gSurface.cells[row - 1][c];
+    if (cell.shown) s[c] = static_cast<char>(cell.character);
+  }
+  return s;
+}
+
+std::string RowColours(int row) {
+  std::string s(80, '.');
+  for (int c = 0; c < 80; ++c) {
+    const ShadowCell& cell = gSurface.cells[row - 1][c];
+    if (cell.shown) s[c] = "0123456789abcdef"[cell.colour & 15];
+  }
+  return s;
+}
+
+std::string Padded(std::string_view text, size_t width) {
+  std::string s(text);
+  if (s.size() < width) s.append(width - s.size(), ' ');
+  return s;
+}
+
+}  // namespace nus::test

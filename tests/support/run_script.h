@@ -1,0 +1,28 @@
+// Runs the whole program on the headless host from a replay script inside the
+// test process, and reads the screen back through the text shadow.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace nus::test {
+
+struct ScriptRun {
+  int status = -1;
+  std::string report;
+  uint64_t frames = 0, passes = 0, beeps = 0;
+};
+
+// Starts from a fresh process state (random generator, counters). The script
+// must parse; a parse error fails the calling test.
+ScriptRun RunScript(std::string_view script);
+
+// Row 1..60 of the screen as 80 code page 437 bytes, blank where no character
+// stands; and the row's colours as hex digits, '.' where no character stands.
+std::string RowText(int row);
+std::string RowColours(int row);
+
+// A string of 80 bytes written from the given text padded with blanks.
+std::string Padded(std::string_view text, size_t width = 80);
+
+}  // namespace nus::test
