@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"{clock 24:00:00.00}", 1, 1, "time of day"},
                       BadScript{"ab\x01", 1, 3, "byte 1"},
                       BadScript{"}", 1, 1, "RBRACE"},
-                      BadScript{"{shot /nonexistent-dir/x.png}", 1, 1, "cannot write"}));
+                      BadScript{"{shot /nonexistent-dir/x.png}", 1, 1, "cannot write"}),
+    [](const ::testing::TestParamInfo<BadScript>& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace nus
