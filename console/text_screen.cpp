@@ -1,5 +1,6 @@
 #include "console/text_screen.h"
 
+#include <bit>
 #include <cstring>
 
 #include "console/failure.h"
@@ -22,6 +23,23 @@ TextScreen gText;
 namespace {
 
 constexpr uint16_t CONSOLE_SEGMENT = 0x0002;
+
+// For each glyph row byte, the eight pixels as 0xFF (ink) or 0x00 bytes in
+// memory order, leftmost pixel (the byte's top bit) first.
+struct GlyphRowMasks {
+  uint64_t bytes[256];
+  constexpr GlyphRowMasks() : bytes{} {
+    for (int b = 0; b < 256; ++b) {
+      uint8_t pixels[8] = {};
+      for (int x = 0; x < 8; ++x) pixels[x] = (b & (0x80 >> x)) ? 0xFF : 0x00;
+      uint64_t v = 0;
+      for (int x = 7; x >= 0; --x) v = (v << 8) | pixels[x];  // little-endian memory order
+      bytes[b] = v;
+    }
+  }
+};
+constexpr GlyphRowMasks GLYPH_ROW_MASK;
+static_assert(std::endian::native == std::endian::little, "glyph masks assume little-endian bytes");
 
 void BlankSurface() {
   std::memset(gSurface.pixels, 0, sizeof gSurface.pixels);
@@ -51,10 +69,10 @@ void DrawGlyph(int row, int column, uint8_t character) {
   const uint8_t fg = static_cast<uint8_t>(gText.foreground);
   const int y0 = (row - 1) * h;
   const int x0 = (column - 1) * 8;
+  const uint64_t ink = fg * 0x0101010101010101ull;
   for (int y = 0; y < h; ++y) {
-    uint8_t bits = glyph[y];
-    uint8_t* p = &gSurface.pixels[y0 + y][x0];
-    for (int x = 0; x < 8; ++x) p[x] = (bits & (0x80 >> x)) ? fg : 0;
+    const uint64_t row = GLYPH_ROW_MASK.bytes[glyph[y]] & ink;
+    std::memcpy(&gSurface.pixels[y0 + y][x0], &row, 8);
   }
   // In the 16-pixel grid a character covers two shadow cells; it is recorded
   // in the upper one.
