@@ -1,0 +1,37 @@
+// The work screen's arithmetic: digit strings read as amounts, the exact
+// conversions at 1936.27 lire per euro, the acceptance tests of an edit, the
+// balance and residual change, and the totals.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace nus {
+
+// Exactly 193627 / 100; the conversions below work on the fraction itself.
+inline constexpr double LIRE_PER_EURO = 1936.27;
+inline constexpr int64_t LIRE_PER_EURO_HUNDREDTHS = 193627;
+
+// Whole cents (zero or more) to whole lire, halves up, computed exactly.
+int64_t EuroToLire(int64_t cents);
+// Whole lire of either sign to whole cents, to the nearest (never a tie);
+// a negative amount rounds as its magnitude does.
+int64_t LireToEuro(int64_t lire);
+
+// The amount a field's digit string stands for: the last ten digits as cents
+// (EURO) or the last eleven as lire (LIRE); an empty string reads 0.
+int64_t ReadEntryAmount(std::string_view digits, int column);
+
+// Appends text (one digit, or nothing for Backspace) to the field's string
+// and, if both acceptance tests and the range checks pass, stores it and sets
+// the row's amounts and its dependent row. Returns false on refusal, which
+// changes nothing; the caller beeps.
+bool EditField(int row, int column, std::string_view text);
+
+// After an accepted edit of row: B1 sets the balance in B2, C1 and C2 set
+// each other's residual change. A and B2 change nothing else.
+void RecomputeDependents(int row);
+
+// Fills TotalsTable from AmountTable, each column from its own cells.
+void ComputeTotals();
+
+}  // namespace nus
