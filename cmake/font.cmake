@@ -1,10 +1,22 @@
 # Glyph tables are generated at build time from the PSF console fonts; the
 # generated source lives in the build tree only.
-find_package(ZLIB REQUIRED)
-add_executable(nus-psf-to-table tools/psf_to_table.cpp console/cp437.cpp)
-target_include_directories(nus-psf-to-table PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_options(nus-psf-to-table PRIVATE ${NUS_WARNINGS})
-target_link_libraries(nus-psf-to-table PRIVATE ZLIB::ZLIB)
+# A cross build (the browser's) cannot run a converter it compiles itself, so
+# it takes the one from a native build of this tree.
+if(CMAKE_CROSSCOMPILING)
+  set(NUS_PSF_TO_TABLE "" CACHE FILEPATH "nus-psf-to-table of a native build, for cross builds")
+  if(NOT EXISTS "${NUS_PSF_TO_TABLE}")
+    message(FATAL_ERROR "A cross build needs NUS_PSF_TO_TABLE: the nus-psf-to-table "
+                        "program of a native build (scripts/build-web.sh makes one)")
+  endif()
+  set(NUS_FONT_CONVERTER "${NUS_PSF_TO_TABLE}")
+else()
+  find_package(ZLIB REQUIRED)
+  add_executable(nus-psf-to-table tools/psf_to_table.cpp console/cp437.cpp)
+  target_include_directories(nus-psf-to-table PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(nus-psf-to-table PRIVATE ${NUS_WARNINGS})
+  target_link_libraries(nus-psf-to-table PRIVATE ZLIB::ZLIB)
+  set(NUS_FONT_CONVERTER nus-psf-to-table)
+endif()
 
 set(NUS_FONT8 "${NUS_FONT_DIR}/Uni2-VGA8.psf.gz")
 set(NUS_FONT16 "${NUS_FONT_DIR}/Uni2-VGA16.psf.gz")
@@ -18,6 +30,6 @@ set(NUS_FONT_SOURCE "${CMAKE_BINARY_DIR}/generated/font_data.cpp")
 add_custom_command(
   OUTPUT "${NUS_FONT_SOURCE}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/generated"
-  COMMAND nus-psf-to-table "${NUS_FONT8}" "${NUS_FONT16}" "${NUS_FONT_SOURCE}"
-  DEPENDS nus-psf-to-table "${NUS_FONT8}" "${NUS_FONT16}"
+  COMMAND ${NUS_FONT_CONVERTER} "${NUS_FONT8}" "${NUS_FONT16}" "${NUS_FONT_SOURCE}"
+  DEPENDS ${NUS_FONT_CONVERTER} "${NUS_FONT8}" "${NUS_FONT16}"
   COMMENT "Converting the VGA console fonts into glyph tables")

@@ -1,0 +1,29 @@
+// How a browser key press becomes the key the program would have read from a
+// PC keyboard. Kept free of any browser header so the native tests can check
+// the table.
+#pragma once
+#include "console/keyboard.h"
+
+namespace nus {
+
+// The parts of a DOM KeyboardEvent the mapping looks at.
+struct BrowserKey {
+  const char* key = "";   // KeyboardEvent.key, UTF-8: "a", "Enter", "ArrowUp"
+  const char* code = "";  // KeyboardEvent.code, the physical key: "KeyA", "Numpad8"
+  int location = 0;       // 0 standard, 1 left, 2 right, 3 numeric keypad
+  bool ctrl = false, shift = false, alt = false, meta = false;
+};
+
+struct MappedKey {
+  bool deliver = false;         // false: the PC would have delivered nothing
+  KeyCode key;
+  bool preventDefault = false;  // the page keeps the key from the browser
+};
+
+MappedKey MapBrowserKey(const BrowserKey& event);
+
+// Code page 437 byte of a Unicode character typed as a key, 0 when there is
+// none.
+uint8_t Cp437ByteOf(char32_t character);
+
+}  // namespace nus

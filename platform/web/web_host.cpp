@@ -1,0 +1,128 @@
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+#include "platform/web/key_map.h"
+
+// The page's side, in web_library.js.
+extern "C" {
+int nus_web_enter_display();
+void nus_web_paint(const uint32_t* rgba, uint32_t keysTaken);
+double nus_web_seconds_since_midnight();
+void nus_web_unlock_audio();
+void nus_web_beep();
+void nus_web_write_report(const char* text, int length);
+void nus_web_restore_display();
+void nus_web_program_ended(int status);
+}
+
+namespace nus {
+
+namespace {
+
+// The display refresh the host rests to; browsers paint at about this rate.
+constexpr double FRAME_MS = 1000.0 / 60.0;
+
+// The palette as the canvas wants it: R, G, B, A bytes in memory order.
+uint32_t PackedColour(int index) {
+  const Rgb& c = STANDARD_PALETTE[index];
+  return static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 |
+         static_cast<uint32_t>(c.b) << 16 | 0xFF000000u;
+}
+
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* user) {
+  // Browsers start sound only from a user's gesture: the first key press is
+  // the first chance.
+  nus_web_unlock_audio();
+  BrowserKey key;
+  key.key = event->key;
+  key.code = event->code;
+  key.location = static_cast<int>(event->location);
+  key.ctrl = event->ctrlKey;
+  key.shift = event->shiftKey;
+  key.alt = event->altKey;
+  key.meta = event->metaKey;
+  MappedKey mapped = MapBrowserKey(key);
+  if (mapped.deliver) static_cast<WebHost*>(user)->TakeKey(mapped.key);
+  return mapped.preventDefault;
+}
+
+}  // namespace
+
+WebHost::WebHost() {
+  // Keys are collected from the start, so that even the fatal report's wait
+  // (when the canvas cannot be had) can be answered.
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKeyDown);
+  listening_ = true;
+  lastWakeMs_ = emscripten_get_now();
+}
+
+bool WebHost::EnterDisplay() { return nus_web_enter_display() != 0; }
+
+void WebHost::Present(const GraphicsSurface& surface) {
+  // Copied when the host next rests: the browser shows nothing before then.
+  surface_ = &surface;
+  paintPending_ = true;
+}
+
+void WebHost::PaintPending() {
+  if (!paintPending_ || !surface_) return;
+  paintPending_ = false;
+  uint32_t palette[16];
+  for (int i = 0; i < 16; ++i) palette[i] = PackedColour(i);
+  const uint8_t* src = &surface_->pixels[0][0];
+  for (int i = 0; i < SCREEN_HEIGHT * SCREEN_WIDTH; ++i) rgba_[i] = palette[src[i] & 15];
+  nus_web_paint(rgba_, keysTaken_);
+}
+
+void WebHost::RestUntilNextFrame() {
+  PaintPending();
+  double now = emscripten_get_now();
+  double due = lastWakeMs_ + FRAME_MS;
+  // Even a late frame sleeps (0 ms): the page must get its turn to paint and
+  // to deliver keys.
+  unsigned ms = now < due ? static_cast<unsigned>(std::ceil(due - now)) : 0;
+  emscripten_sleep(ms);
+  lastWakeMs_ = emscripten_get_now();
+  restedSinceClock_ = true;
+}
+
+KeyRead WebHost::ReadKey(KeyCode& key) {
+  if (!queue_.Pop(key)) {
+    // Nothing waiting: this is where the program's busy loops hand the tab
+    // back to the browser, once per frame.
+    RestUntilNextFrame();
+    if (!queue_.Pop(key)) return KeyRead::None;
+  }
+  ++keysTaken_;
+  return KeyRead::Key;
+}
+
+TimeOfDay WebHost::Now() {
+  // Read twice with no keyboard poll's rest between: the program is waiting
+  // on the clock alone, so it rests here instead.
+  if (!restedSinceClock_) RestUntilNextFrame();
+  restedSinceClock_ = false;
+  return TimeOfDayAtTick(TicksAtSeconds(nus_web_seconds_since_midnight()));
+}
+
+void WebHost::Bell() { nus_web_beep(); }
+
+void WebHost::WriteReport(std::string_view text) {
+  nus_web_write_report(text.data(), static_cast<int>(text.size()));
+}
+
+void WebHost::RestoreDisplay() {
+  if (listening_) {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    listening_ = false;
+  }
+  nus_web_restore_display();
+}
+
+void WebHost::Finish(int status) { nus_web_program_ended(status); }
+
+}  // namespace nus

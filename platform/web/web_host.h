@@ -1,0 +1,49 @@
+// The program in a browser tab: the surface is painted on the page's canvas,
+// keys come from the window's keydown events, the clock is the browser's and
+// the beep is a Web Audio tone. The program's loops never return to the
+// browser by themselves, so this host hands control back to it (an Asyncify
+// sleep) at most once per display frame, whenever the program waits on the
+// keyboard or the clock.
+#pragma once
+#include <cstdint>
+
+#include "console/host.h"
+
+namespace nus {
+
+class WebHost final : public Host {
+ public:
+  WebHost();
+
+  bool EnterDisplay() override;
+  void Present(const GraphicsSurface& surface) override;
+  KeyRead ReadKey(KeyCode& key) override;
+  TimeOfDay Now() override;
+  void Bell() override;
+  bool KeysRedirected() override { return false; }
+  void WriteReport(std::string_view text) override;
+  void RestoreDisplay() override;
+
+  // Tells the page the program has ended, with its exit status.
+  void Finish(int status);
+
+  // From the keydown callback: a key for the type-ahead buffer.
+  void TakeKey(const KeyCode& key) { queue_.Push(key); }
+
+ private:
+  void PaintPending();
+  void RestUntilNextFrame();
+
+  KeyQueue queue_;
+  const GraphicsSurface* surface_ = nullptr;
+  bool paintPending_ = false;
+  bool listening_ = false;
+  // Whether the program has rested since it last read the clock: a second
+  // read of the clock without a rest in between means it is waiting on it.
+  bool restedSinceClock_ = true;
+  double lastWakeMs_ = 0;
+  uint32_t keysTaken_ = 0;
+  uint32_t rgba_[SCREEN_HEIGHT * SCREEN_WIDTH];
+};
+
+}  // namespace nus

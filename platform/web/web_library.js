@@ -1,0 +1,72 @@
+// The page's side of the web host: the canvas, the clock, the beep and the
+// end of the program. The DOM work is left to the page's own script
+// (window.nusteligon, set up by index.html); what needs the program's memory
+// is done here.
+mergeInto(LibraryManager.library, {
+  nus_web_enter_display: function () {
+    var page = window.nusteligon;
+    return page && page.enterDisplay() ? 1 : 0;
+  },
+
+  nus_web_paint: function (rgba, keysTaken) {
+    // A fresh view of the memory every frame: a view made earlier is dead
+    // once the memory has grown.
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
+    window.nusteligon.paint(new ImageData(pixels, 640, 480), keysTaken);
+  },
+
+  nus_web_seconds_since_midnight: function () {
+    var d = new Date();
+    return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) +
+           d.getMilliseconds() / 1000;
+  },
+
+  // Browsers let a page make sound only after a user's gesture: the audio
+  // context is made, or resumed, from the key press.
+  nus_web_unlock_audio: function () {
+    var page = window.nusteligon;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!page || !Context) return;
+    if (!page.audio) {
+      try {
+        page.audio = new Context();
+      } catch (e) {
+        return;
+      }
+    }
+    if (page.audio.state === 'suspended') page.audio.resume();
+  },
+
+  // The console bell: a short square tone, a new oscillator each time.
+  nus_web_beep: function () {
+    var page = window.nusteligon;
+    var ctx = page && page.audio;
+    if (!ctx) return;
+    var osc = ctx.createOscillator();
+    var gain = ctx.createGain();
+    osc.type = 'square';
+    osc.frequency.value = 750;
+    gain.gain.value = 0.08;
+    osc.connect(gain);
+    gain.connect(ctx.destination);
+    osc.onended = function () {
+      osc.disconnect();
+      gain.disconnect();
+    };
+    var t = ctx.currentTime;
+    osc.start(t);
+    osc.stop(t + 0.125);
+  },
+
+  nus_web_write_report: function (text, length) {
+    window.nusteligon.report(UTF8ToString(text, length));
+  },
+
+  nus_web_restore_display: function () {
+    window.nusteligon.restoreDisplay();
+  },
+
+  nus_web_program_ended: function (status) {
+    window.nusteligon.programEnded(status);
+  },
+});

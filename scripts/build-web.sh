@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the browser version as a static site: index.html, nusteligon.js and
+# nusteligon.wasm in BUILD_DIR/site (default build/web/site). The font
+# converter has to run on this machine, so a small native build makes it
+# first (build/web-native), unless NUS_PSF_TO_TABLE names one already built.
+# Usage: scripts/build-web.sh [BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$root/build/web}
+
+# Debian's Emscripten runs its optimiser under node with Debian's modules.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# Its library cache is built on first use; a user who cannot write the
+# system's cache gets one in the build tree.
+if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
+  export EM_CACHE=$root/build/emscripten-cache
+fi
+
+converter=${NUS_PSF_TO_TABLE:-}
+if [ -z "$converter" ]; then
+  native=$root/build/web-native
+  cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF -DNUS_WITH_TESTS=OFF -DNUS_WITH_BENCH=OFF >/dev/null
+  cmake --build "$native" --target nus-psf-to-table
+  converter=$native/nus-psf-to-table
+fi
+
+emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF -DNUS_WITH_TESTS=OFF -DNUS_WITH_BENCH=OFF \
+  -DNUS_PSF_TO_TABLE="$converter" >/dev/null
+cmake --build "$out"
+echo "The site is in $out/site"
