@@ -1,0 +1,141 @@
+// The six pages of instructions, sixteen rows of exactly 80 code page 437
+// bytes each, so that every page covers rows 38 to 53 whole and leaves
+// nothing of the one before. Accented letters are written as their byte
+// escapes (\x8A is the e with grave accent, \xF8 the degree sign).
+#include "help/help_pages.h"
+
+namespace nus {
+
+constexpr char HELP_PAGES[HELP_PAGE_COUNT][HELP_PAGE_LINES][HELP_LINE_WIDTH + 1] = {
+    // Page 1: the legal notes.
+    {
+        "                                                                                ",
+        "   NOTE LEGALI                                                                  ",
+        "   NUSTELIGON \x8A un programma gratuito: \x8A consentito usarlo, copiarlo e darlo    ",
+        "   ad altri liberamente, a patto che sia sempre completo, senza modifiche e     ",
+        "   accompagnato da queste note, e che non si chieda alcun compenso oltre al     ",
+        "   solo costo del supporto. Non \x8A consentito venderlo, cederlo in licenza o     ",
+        "   inserirlo in prodotti commerciali senza il consenso scritto dell'autore.     ",
+        "   Il programma \x8A fornito cos\x8D com'\x8A, senza garanzie di alcun genere,           ",
+        "   esplicite o implicite. L'autore e il distributore non rispondono di danni,   ",
+        "   perdite o errori che derivino dall'uso del programma o dall'impossibilit\x85    ",
+        "   di usarlo. I risultati vanno sempre controllati: il cambio applicato \x8A       ",
+        "   quello fisso di 1936,27 lire per un euro. Chi usa il programma lo fa a suo   ",
+        "   rischio e, usandolo, accetta per intero le presenti condizioni.              ",
+        "                                                                                ",
+        "                                       PREMERE 'I' PER LEGGERE LE ISTRUZIONI    ",
+        "                                                                                ",
+    },
+    // Page 2: what the program is for.
+    {
+        "                                                                                ",
+        "   A COSA SERVE IL PROGRAMMA?                                                   ",
+        "   Questo programma consente di calcolare con rapidit\x85 e precisione incassi     ",
+        "   e pagamenti nella doppia valuta, Lire ed Euro. Si rivolge a tutti            ",
+        "   i negozianti che debbano accettare dai clienti pagamenti fatti in            ",
+        "   parte in Euro e parte in Lire, e restituire il resto in                      ",
+        "   una delle due valute o in entrambe. Il calcolo del cambio \x8A completa-        ",
+        "   mente automatico e segue il tasso fisso stabilito per legge: si corre        ",
+        "   cos\x8D un basso rischio di errore durante tutto il periodo                     ",
+        "   transitorio dal 1\xF8 gennaio al 28 febbraio 2002. Il programma si usa          ",
+        "   nel modo seguente:  A. INSERIMENTO DEL PREZZO IN EURO O LIRE.........pag. 3  ",
+        "                       B. MODALITA' DI PAGAMENTO IN EURO E/O LIRE.......pag. 4  ",
+        "                       C CALCOLO DEL RESTO IN EURO E/O LIRE.............pag. 5  ",
+        "                                                                                ",
+        "                                       PREMERE 'I' PER PROSEGUIRE               ",
+        "                                                                                ",
+    },
+    // Page 3: entering the price.
+    {
+        "                                                                                ",
+        "   A. INSERIMENTO DEL PREZZO IN EURO O LIRE                                     ",
+        "   Premuto un tasto qualsiasi, la presentazione termina e compare il foglio di  ",
+        "   lavoro. Per inserire il prezzo usate la riga 'A', la prima dei cam-          ",
+        "   pi un alto: scrivete l'importo nel campo di                                  ",
+        "   sinistra se il prezzo \x8A in Euro (le ultime due cifre sono i centesimi), di   ",
+        "   destra se per un qualsiasi motivo \x8A espresso in Lire. Appena scritto in      ",
+        "   uno dei due campi, l'importo compare convertito anche nell'altro.            ",
+        "   Il campo attivo, in cui scrivete, \x8A rosso; verdi sono quelli modificabili    ",
+        "   ma non attivi. In azzurro, infine, si indi-                                  ",
+        "   cano i totali, calcolati dal programma e non modificabili.                   ",
+        "                                                                                ",
+        "                                                                                ",
+        "                                                                                ",
+        "                                       PREMERE 'I' PER PROSEGUIRE               ",
+        "                                                                                ",
+    },
+    // Page 4: ways of paying.
+    {
+        "                                                                                ",
+        "   B. MODALITA' DI PAGAMENTO IN EURO E/O LIRE                                   ",
+        "   Posizionatevi sul campo 'B1' con la freccia in basso e scrivete le somme     ",
+        "   date dal cliente: la prima parte del pagamento, sia in Euro senza alcun ag-  ",
+        "   gio, sia in Lire. Se il cliente non paga tutto il prezzo subito e comple-    ",
+        "   tamente con i contanti, il saldo ancora da pagare vi viene ades-             ",
+        "   so indicate in 'B2'; se vi paga con un'altra somma, scrivetela l\x8D: il resto  ",
+        "   da dare al vostro cliente compare alla riga 'Resto', in Euro e in Lire.      ",
+        "                                                                                ",
+        "                                                                                ",
+        "                                                                                ",
+        "                                                                                ",
+        "                                                                                ",
+        "                                                                                ",
+        "                                       PREMERE 'I' PER PROSEGUIRE               ",
+        "                                                                                ",
+    },
+    // Page 5: working out the change.
+    {
+        "                                                                                ",
+        "   C. CALCOLO DEL RESTO IN EURO E/O LIRE                                        ",
+        "   Il calcolo del resto \x8A immediato: posizionatevi sul campo 'C1' e occorre     ",
+        "   solo indicare la moneta in cui date il resto, nel campo EURO o LIRE, e la    ",
+        "   somma data come resto (per esempio le sole banconote, o le sole mo-          ",
+        "   nete) ed il programma indica in 'C2' quanto resta ancora da dare, in         ",
+        "   Lire o in Euro. Si ricorda che per legge il resto va dato in                 ",
+        "   Euro gi\x85 nel periodo transitorio, salvo impossibilit\x85, e che \x8A prevista una  ",
+        "   sanzione per chi d\x85 il resto in Lire senza un giustificato motivo.           ",
+        "                                                                                ",
+        "   Seguono le note tecniche su tasti funzione, caratteristiche tecniche e sui   ",
+        "   problemi eventuali di funzionamento.                                         ",
+        "                                                                                ",
+        "                                                                                ",
+        "                                       PREMERE 'I' PER PROSEGUIRE               ",
+        "                                                                                ",
+    },
+    // Page 6: technical notes.
+    {
+        "                                                                                ",
+        "   TASTI FUNZIONE                                                               ",
+        "   Per cancellare il calcolo e ricominciare premete 'R'; per uscire dal         ",
+        "   programma premete 'ESC'. Per azzerare il campo attivo premete                ",
+        "   il tasto 'C'. Il tasto 'Backspace' cancella l'ultima cifra scritta nel       ",
+        "   campo corrente.                                                              ",
+        "   CARATTERISTICHE TECNICHE                                                     ",
+        "   Il programma \x8A stato creato per MS-DOS e non ha bisogno di installazione,    ",
+        "   n\x8A di particolari requisiti: basta avviarlo. Solo per vedere fluide          ",
+        "   le animazioni della presentazione serve un processore veloce, come mini-     ",
+        "   mo su un PC Pentium.                                                         ",
+        "   PROBLEMI DI FUNZIONAMENTO                                                    ",
+        "   Non vi sono particolari problemi. Il primo avvio sotto Windows potrebbe pre- ",
+        "   sentare una schermata blu. Non preoccupatevi: intanto dal sistema operativo  ",
+        "   \x8A creato un file '.pif' per il corretto funzionamento del programma MS-DOS.  ",
+        "                                                   nusteligon.example/download  ",
+    },
+};
+
+namespace {
+
+// A shorter literal would be padded with NULs without a word from the
+// compiler; every line must be 80 real characters.
+constexpr bool EveryLineIsFull() {
+  for (const auto& page : HELP_PAGES)
+    for (const auto& line : page)
+      for (int i = 0; i < HELP_LINE_WIDTH; ++i)
+        if (line[i] == '\0') return false;
+  return true;
+}
+static_assert(EveryLineIsFull());
+
+}  // namespace
+
+}  // namespace nus
