@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "calculator/maker_address.h"
 #include "console/graphics.h"
 #include "console/keyboard.h"
 #include "console/text_screen.h"
@@ -25,8 +26,6 @@ const double DEPTH_LOW = Single(-0.9f);
 const double DEPTH_HIGH = 3.0;
 const double STAR_STRETCH_X = Single(1.6f);
 
-// The maker's web address, first of the three lines (18 characters).
-constexpr std::string_view MAKER_ADDRESS = "nusteligon.example";
 constexpr std::string_view PRESENTS = "presenta";
 constexpr std::string_view TITLE = "NUSTELIGON IN LIRE ED EURO";
 
