@@ -1,0 +1,386 @@
+// The window host. The window shows the surface at the display's refresh
+// rate at most, copying only the cells that changed since the last refresh:
+// the work screen redraws on every pass and its address changes colour every
+// time, so a whole-window copy per refresh would keep a core busy for nothing.
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "console/failure.h"
+#include "platform/common/redirected_input.h"
+#include "platform/common/stdio_host.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_view.h"
+
+namespace nus {
+
+namespace {
+
+constexpr char WINDOW_TITLE[] = "NUSTELIGON IN LIRE ED EURO";
+constexpr int DEFAULT_REFRESH_HZ = 60;
+
+// The beep: a square wave at the pitch of the PC speaker's bell (timer
+// divisor 1331), an eighth of a second, with a short ramp at each end so the
+// edges do not click.
+constexpr int TONE_RATE = 22050;
+constexpr int TONE_SAMPLES = TONE_RATE / 8;
+constexpr double TONE_HZ = 1193180.0 / 1331.0;
+constexpr int TONE_RAMP = TONE_RATE / 500;
+constexpr int16_t TONE_LEVEL = 6000;
+
+bool IsDesktopDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+bool EnvSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Wall-clock microseconds, for the timing trace only.
+long long TraceMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+class SdlHost final : public Host {
+ public:
+  SdlHost() : redirected_(StdinIsRedirected()), trace_(EnvSet("NUS_SDL_TRACE")) {}
+  ~SdlHost() override { RestoreDisplay(); }
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  bool EnterDisplay() override;
+  void Present(const GraphicsSurface& surface) override;
+  KeyRead ReadKey(KeyCode& key) override;
+  TimeOfDay Now() override;
+  void Bell() override;
+  bool KeysRedirected() override { return redirected_; }
+  void WriteReport(std::string_view text) override { fallback_.WriteReport(text); }
+  void RestoreDisplay() override;
+
+ private:
+  Uint64 Slot() const { return (SDL_GetPerformanceCounter() - origin_) / period_; }
+  int MillisecondsToNextSlot() const;
+  void Service();
+  void Handle(const SDL_Event& event);
+  void ShowFrame();
+  void DrawRect(SDL_Surface* target, const ViewRect& view, int x0, int y0, int x1, int y1);
+  void MapPalette(const SDL_PixelFormat* format);
+  void OpenAudio();
+
+  const bool redirected_;
+  const bool trace_;
+  bool sdlStarted_ = true;  // WindowCanOpen left video running
+  SDL_Window* window_ = nullptr;
+  StdioHost fallback_;      // keys and reports while no window is open
+
+  // Refresh pacing: frames go out on slots of one display refresh each.
+  Uint64 origin_ = 0;
+  Uint64 period_ = 1;
+  Uint64 shownSlot_ = 0;
+  bool anyShown_ = false;
+
+  const GraphicsSurface* surface_ = nullptr;
+  bool pending_ = false;      // surface handed over and not yet on view
+  bool wholeWindow_ = true;   // bars and image must be redrawn in full
+  uint8_t shown_[SCREEN_HEIGHT][SCREEN_WIDTH] = {};
+  Uint32 colours_[16] = {};
+  Uint32 mappedFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+
+  KeyQueue keys_;
+  SdlKeyTranslator translator_;
+  bool fullscreen_ = false;
+
+  SDL_AudioDeviceID audio_ = 0;
+  bool audioTried_ = false;
+  int16_t tone_[TONE_SAMPLES] = {};
+
+  // Trace: keys handed to the program, and how many of them the surface
+  // handed over last has seen.
+  unsigned keysDelivered_ = 0;
+  unsigned keysInSurface_ = 0;
+  unsigned keysArrived_ = 0;
+};
+
+bool SdlHost::EnterDisplay() {
+  if (window_) return true;
+  if (!sdlStarted_) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    sdlStarted_ = true;
+  }
+  SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+  const int scale = StartingScale(usable.w, usable.h);
+  window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale,
+                             SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  if (!window_) return false;
+  SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  SDL_StartTextInput();
+
+  // Xvfb and some drivers have no refresh rate of their own: pace as a
+  // common monitor does.
+  SDL_DisplayMode mode{};
+  int hz = DEFAULT_REFRESH_HZ;
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0)
+    hz = mode.refresh_rate;
+  period_ = std::max<Uint64>(1, SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz));
+  origin_ = SDL_GetPerformanceCounter();
+  wholeWindow_ = true;
+  return true;
+}
+
+void SdlHost::RestoreDisplay() {
+  if (audio_) SDL_CloseAudioDevice(audio_);
+  audio_ = 0;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  surface_ = nullptr;
+  pending_ = false;
+  if (sdlStarted_) SDL_Quit();
+  sdlStarted_ = false;
+}
+
+void SdlHost::Present(const GraphicsSurface& surface) {
+  surface_ = &surface;
+  pending_ = true;
+  keysInSurface_ = keysDelivered_;
+}
+
+int SdlHost::MillisecondsToNextSlot() const {
+  const Uint64 now = SDL_GetPerformanceCounter() - origin_;
+  const Uint64 next = (now / period_ + 1) * period_;
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  // Rounded up, so the wait ends inside the next slot rather than just before it.
+  return static_cast<int>(((next - now) * 1000 + freq - 1) / freq);
+}
+
+KeyRead SdlHost::ReadKey(KeyCode& key) {
+  if (!window_) return fallback_.ReadKey(key);
+  if (redirected_) {
+    // Every poll takes a byte of the file; while none has come yet (a pipe),
+    // the window still refreshes and answers its close button.
+    for (;;) {
+      Service();
+      pollfd p{STDIN_FILENO, POLLIN, 0};
+      int ready = poll(&p, 1, MillisecondsToNextSlot());
+      if (ready != 0 && !(ready < 0 && errno == EINTR)) return ReadRedirectedKey(key);
+    }
+  }
+  Service();
+  if (!keys_.Pop(key)) {
+    // Rest until a key comes or the next refresh is due, whichever is first.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, MillisecondsToNextSlot())) Handle(event);
+    Service();
+    if (!keys_.Pop(key)) return KeyRead::None;
+  }
+  ++keysDelivered_;
+  return KeyRead::Key;
+}
+
+TimeOfDay SdlHost::Now() {
+  if (window_) Service();
+  return RealTimeOfDay();
+}
+
+void SdlHost::Service() {
+  SDL_Event event;
+  while (window_ && SDL_PollEvent(&event)) Handle(event);
+  if (window_ && pending_ && (!anyShown_ || Slot() > shownSlot_)) ShowFrame();
+  if (anyShown_ && !audioTried_) OpenAudio();
+}
+
+void SdlHost::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      // The close button ends the program as ESC does on the work screen.
+      EndProcess(0);
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          wholeWindow_ = true;
+          pending_ = surface_ != nullptr;
+          break;
+        default:
+          break;
+      }
+      return;
+    case SDL_KEYDOWN:
+      if ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+          (event.key.keysym.mod & KMOD_ALT) && !(event.key.keysym.mod & KMOD_CTRL)) {
+        // Alt+Enter belongs to the window, not to the program.
+        translator_.swallowText = true;
+        if (event.key.repeat) return;
+        fullscreen_ = !fullscreen_;
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        wholeWindow_ = true;
+        pending_ = surface_ != nullptr;
+        return;
+      }
+      break;
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+      break;
+    default:
+      return;
+  }
+  // With redirected input the keys are the file's; the window's are not used.
+  if (redirected_) return;
+  const int before = keys_.count;
+  translator_.Feed(event, keys_);
+  if (trace_)
+    for (int i = before; i < keys_.count; ++i)
+      std::fprintf(stderr, "nus-sdl key %lld n=%u\n", TraceMicros(), ++keysArrived_);
+}
+
+void SdlHost::MapPalette(const SDL_PixelFormat* format) {
+  if (format->format == mappedFormat_) return;
+  for (int i = 0; i < 16; ++i)
+    colours_[i] = SDL_MapRGB(format, STANDARD_PALETTE[i].r, STANDARD_PALETTE[i].g, STANDARD_PALETTE[i].b);
+  mappedFormat_ = format->format;
+}
+
+// Draws source pixels [x0, x1) x [y0, y1) into the window at the view's scale,
+// each pixel a scale x scale block, clipped to the window.
+void SdlHost::DrawRect(SDL_Surface* target, const ViewRect& view, int x0, int y0, int x1, int y1) {
+  const int s = view.scale;
+  const int bpp = target->format->BytesPerPixel;
+  auto* base = static_cast<uint8_t*>(target->pixels);
+  const int dx0 = std::max(0, view.x + x0 * s), dx1 = std::min(target->w, view.x + x1 * s);
+  if (dx0 >= dx1) return;
+  for (int y = y0; y < y1; ++y) {
+    const int dyFirst = view.y + y * s;
+    const uint8_t* source = surface_->pixels[y];
+    int firstRow = -1;
+    for (int r = 0; r < s; ++r) {
+      const int dy = dyFirst + r;
+      if (dy < 0 || dy >= target->h) continue;
+      uint8_t* line = base + static_cast<ptrdiff_t>(dy) * target->pitch;
+      if (firstRow >= 0) {
+        // Every row of a block is the same: copy the first one.
+        const uint8_t* first = base + static_cast<ptrdiff_t>(firstRow) * target->pitch;
+        std::memcpy(line + dx0 * bpp, first + dx0 * bpp, static_cast<size_t>((dx1 - dx0) * bpp));
+        continue;
+      }
+      firstRow = dy;
+      for (int dx = dx0; dx < dx1; ++dx) {
+        const Uint32 colour = colours_[source[(dx - view.x) / s] & 15];
+        if (bpp == 4)
+          reinterpret_cast<Uint32*>(line)[dx] = colour;
+        else
+          std::memcpy(line + dx * bpp, &colour, static_cast<size_t>(bpp));
+      }
+    }
+  }
+}
+
+void SdlHost::ShowFrame() {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) return;
+  MapPalette(target->format);
+  const ViewRect view = FitView(target->w, target->h);
+
+  // The source rectangle that changed since the last frame on view.
+  int x0 = 0, y0 = 0, x1 = SCREEN_WIDTH, y1 = SCREEN_HEIGHT;
+  if (!wholeWindow_) {
+    x0 = SCREEN_WIDTH, y0 = SCREEN_HEIGHT, x1 = 0, y1 = 0;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+      const uint8_t* now = surface_->pixels[y];
+      const uint8_t* was = shown_[y];
+      if (std::memcmp(now, was, SCREEN_WIDTH) == 0) continue;
+      int left = 0, right = SCREEN_WIDTH;
+      while (now[left] == was[left]) ++left;
+      while (now[right - 1] == was[right - 1]) --right;
+      x0 = std::min(x0, left), x1 = std::max(x1, right);
+      y0 = std::min(y0, y), y1 = y + 1;
+    }
+  }
+
+  if (x0 < x1 && SDL_LockSurface(target) == 0) {
+    if (wholeWindow_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    DrawRect(target, view, x0, y0, x1, y1);
+    SDL_UnlockSurface(target);
+    for (int y = y0; y < y1; ++y)
+      std::memcpy(&shown_[y][x0], &surface_->pixels[y][x0], static_cast<size_t>(x1 - x0));
+    if (wholeWindow_) {
+      SDL_UpdateWindowSurface(window_);
+    } else {
+      SDL_Rect changed{view.x + x0 * view.scale, view.y + y0 * view.scale, (x1 - x0) * view.scale,
+                       (y1 - y0) * view.scale};
+      const SDL_Rect window{0, 0, target->w, target->h};
+      if (SDL_IntersectRect(&changed, &window, &changed)) SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    }
+  }
+  wholeWindow_ = false;
+  pending_ = false;
+  anyShown_ = true;
+  shownSlot_ = Slot();
+  if (trace_) std::fprintf(stderr, "nus-sdl frame %lld keys=%u\n", TraceMicros(), keysInSurface_);
+}
+
+void SdlHost::OpenAudio() {
+  audioTried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound device: beeps are silent
+  SDL_AudioSpec want{};
+  want.freq = TONE_RATE;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (!audio_) return;
+  const double half = TONE_RATE / TONE_HZ / 2;
+  for (int i = 0; i < TONE_SAMPLES; ++i) {
+    const int edge = std::min(i, TONE_SAMPLES - 1 - i);
+    const double ramp = edge < TONE_RAMP ? static_cast<double>(edge) / TONE_RAMP : 1.0;
+    const int sign = static_cast<long>(std::floor(i / half)) % 2 ? -1 : 1;
+    tone_[i] = static_cast<int16_t>(sign * TONE_LEVEL * ramp);
+  }
+  SDL_PauseAudioDevice(audio_, 0);
+}
+
+void SdlHost::Bell() {
+  if (!audioTried_) OpenAudio();
+  if (!audio_) return;
+  // Queued, so the call does not wait; a beep already waiting is enough.
+  if (SDL_GetQueuedAudioSize(audio_) >= sizeof tone_) return;
+  SDL_QueueAudio(audio_, tone_, sizeof tone_);
+}
+
+}  // namespace
+
+bool WindowCanOpen() {
+  if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) return false;
+  // Ctrl+C in the terminal that started the program stays the terminal's; the
+  // window's own close button is the only way SDL asks the program to end.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    SDL_Quit();
+    return false;
+  }
+  // Dummy, offscreen and KMS/DRM drivers have no desktop to show a window on.
+  if (IsDesktopDriver(SDL_GetCurrentVideoDriver())) return true;
+  SDL_Quit();
+  return false;
+}
+
+std::unique_ptr<Host> MakeSdlHost() { return std::make_unique<SdlHost>(); }
+
+}  // namespace nus

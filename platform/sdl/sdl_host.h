@@ -1,0 +1,18 @@
+// The desktop window host: the program's screen in a window of its own, keys
+// from the window, the beep through the sound device. Only these two entry
+// points are visible outside; SDL itself stays inside the .cpp files.
+#pragma once
+#include <memory>
+
+#include "console/host.h"
+
+namespace nus {
+
+// True when a desktop session (X11 or Wayland) can take a window. Leaves the
+// video subsystem started for MakeSdlHost when it answers true.
+bool WindowCanOpen();
+
+// The window host. Call only after WindowCanOpen answered true.
+std::unique_ptr<Host> MakeSdlHost();
+
+}  // namespace nus

@@ -1,0 +1,23 @@
+// Turns the window's key events into the PC's key codes: characters as the
+// layout types them (SDL text input), and 0 + scan code for the keys that
+// have no character, with the PC's codes for their Shift, Ctrl and Alt forms.
+#pragma once
+#include <SDL.h>
+
+#include "console/keyboard.h"
+
+namespace nus {
+
+struct SdlKeyTranslator {
+  // Set by a key press that has been answered already (or that the PC gives
+  // nothing for): the text event the same press brings is then dropped.
+  bool swallowText = false;
+
+  // Feeds one event; keys found go into the queue (a full queue loses them).
+  void Feed(const SDL_Event& event, KeyQueue& queue);
+};
+
+// The code page 437 byte for a Unicode character, 0 when it has none.
+uint8_t UnicodeToCp437(char32_t character);
+
+}  // namespace nus
