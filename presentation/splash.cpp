@@ -100,6 +100,8 @@ void AdvanceSplashState(SplashState& s, int turnDegrees, int tiltDegrees, int sp
 }
 
 void DrawStar(const SplashState& s, int colour) {
+  // Nine segments only, as the original drew it: the star stays open
+  // between point 9 and point 0.
   for (int k = 0; k + 1 < STAR_POINTS; ++k) {
     for (int d = -2; d <= 2; ++d) {
       DrawLine(static_cast<float>(s.pointX[k] + d), static_cast<float>(s.pointY[k] + d),
@@ -114,6 +116,9 @@ void SplashSequence() {
   for (int turnDegrees = 0; turnDegrees <= 360; turnDegrees += 3) {
     for (int tiltDegrees = 0; tiltDegrees <= 360; tiltDegrees += 3) {
       for (int spinDegrees = 0; spinDegrees <= 72; spinDegrees += 3) {
+        // The texts go first, so the erase pass below cuts black gaps into
+        // the letters where the last star crossed them; the next frame's
+        // rewrite closes them again. Kept as the original showed it.
         WriteTexts();
         DrawStar(s, ERASE_COLOUR);
         AdvanceSplashState(s, turnDegrees, tiltDegrees, spinDegrees);
