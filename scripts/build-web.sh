@@ -19,8 +19,10 @@ fi
 converter=${NUS_PSF_TO_TABLE:-}
 if [ -z "$converter" ]; then
   native=$root/build/web-native
-  cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF -DNUS_WITH_TESTS=OFF -DNUS_WITH_BENCH=OFF >/dev/null
+  if [ ! -f "$native/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF -DNUS_WITH_TESTS=OFF -DNUS_WITH_BENCH=OFF >/dev/null
+  fi
   cmake --build "$native" --target nus-psf-to-table
   converter=$native/nus-psf-to-table
 fi
