@@ -4,13 +4,14 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/web/key_map.h"
 
 // The page's side, in web_library.js.
 extern "C" {
 int nus_web_enter_display();
-void nus_web_paint(const uint32_t* rgba, uint32_t keysTaken);
+void nus_web_paint(const uint32_t* rgba, int firstRow, int endRow, uint32_t keysTaken);
 double nus_web_seconds_since_midnight();
 void nus_web_unlock_audio();
 void nus_web_beep();
@@ -57,6 +58,8 @@ WebHost::WebHost() {
   // (when the canvas cannot be had) can be answered.
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKeyDown);
   listening_ = true;
+  // Nothing shown yet: no colour index is 255, so the first paint is whole.
+  std::memset(painted_, 0xFF, sizeof painted_);
   lastWakeMs_ = emscripten_get_now();
 }
 
@@ -71,11 +74,26 @@ void WebHost::Present(const GraphicsSurface& surface) {
 void WebHost::PaintPending() {
   if (!paintPending_ || !surface_) return;
   paintPending_ = false;
+  // The work screen redraws every amount on every pass, but from one frame
+  // to the next only the flashing address changes: the canvas is given just
+  // the band of rows that differs from what it shows.
+  int first = 0;
+  while (first < SCREEN_HEIGHT &&
+         std::memcmp(painted_[first], surface_->pixels[first], SCREEN_WIDTH) == 0)
+    ++first;
+  int last = SCREEN_HEIGHT;
+  while (last > first &&
+         std::memcmp(painted_[last - 1], surface_->pixels[last - 1], SCREEN_WIDTH) == 0)
+    --last;
   uint32_t palette[16];
   for (int i = 0; i < 16; ++i) palette[i] = PackedColour(i);
-  const uint8_t* src = &surface_->pixels[0][0];
-  for (int i = 0; i < SCREEN_HEIGHT * SCREEN_WIDTH; ++i) rgba_[i] = palette[src[i] & 15];
-  nus_web_paint(rgba_, keysTaken_);
+  for (int y = first; y < last; ++y) {
+    const uint8_t* src = surface_->pixels[y];
+    uint32_t* dst = &rgba_[y * SCREEN_WIDTH];
+    for (int x = 0; x < SCREEN_WIDTH; ++x) dst[x] = palette[src[x] & 15];
+    std::memcpy(painted_[y], src, SCREEN_WIDTH);
+  }
+  nus_web_paint(rgba_, first, last, keysTaken_);
 }
 
 void WebHost::RestUntilNextFrame() {

@@ -43,6 +43,9 @@ class WebHost final : public Host {
   bool restedSinceClock_ = true;
   double lastWakeMs_ = 0;
   uint32_t keysTaken_ = 0;
+  // What the canvas shows, as colour indices and as the RGBA it was given:
+  // only the rows that changed since are converted and put again.
+  uint8_t painted_[SCREEN_HEIGHT][SCREEN_WIDTH];
   uint32_t rgba_[SCREEN_HEIGHT * SCREEN_WIDTH];
 };
 

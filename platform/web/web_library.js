@@ -8,11 +8,13 @@ mergeInto(LibraryManager.library, {
     return page && page.enterDisplay() ? 1 : 0;
   },
 
-  nus_web_paint: function (rgba, keysTaken) {
+  // Puts rows firstRow to endRow - 1 of the picture on the canvas (none when
+  // nothing changed) and tells the page how many keys the program has taken.
+  nus_web_paint: function (rgba, firstRow, endRow, keysTaken) {
     // A fresh view of the memory every frame: a view made earlier is dead
     // once the memory has grown.
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
-    window.nusteligon.paint(new ImageData(pixels, 640, 480), keysTaken);
+    window.nusteligon.paint(new ImageData(pixels, 640, 480), firstRow, endRow, keysTaken);
   },
 
   nus_web_seconds_since_midnight: function () {

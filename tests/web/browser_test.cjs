@@ -247,6 +247,34 @@ async function main() {
     const wall = m1.t - m0.t;
     assert.ok(idleFrames1 > idleFrames0, 'the work screen keeps refreshing while idle');
 
+    // The floor for that figure, measured alike: a page that does nothing but
+    // put a whole 640 x 480 picture on a canvas from a 60 Hz timer.
+    const floorPage = await browser.newPage({ viewport: { width: 1280, height: 960 } });
+    await floorPage.setContent('<canvas width="640" height="480" style="width:1280px"></canvas>');
+    await floorPage.evaluate(() => {
+      const ctx = document.querySelector('canvas').getContext('2d', { alpha: false });
+      const image = new ImageData(640, 480);
+      let n = 0;
+      const tick = () => {
+        image.data[(n++ % 307200) * 4] = n & 255;
+        ctx.putImageData(image, 0, 0);
+        setTimeout(tick, 1000 / 60);
+      };
+      tick();
+    });
+    const floorCdp = await floorPage.context().newCDPSession(floorPage);
+    await floorCdp.send('Performance.enable');
+    const floorMetric = async () => {
+      const { metrics } = await floorCdp.send('Performance.getMetrics');
+      const get = (n) => metrics.find((m) => m.name === n).value;
+      return { task: get('TaskDuration'), t: get('Timestamp') };
+    };
+    const f0 = await floorMetric();
+    await floorPage.waitForTimeout(5000);
+    const f1 = await floorMetric();
+    await floorPage.close();
+    const floorBusy = (f1.task - f0.task) / (f1.t - f0.t);
+
     // A refused digit beeps once, through a tone of its own.
     assert.equal(await page.evaluate(() => window.__beeps), 0);
     await pressAll(page, REFUSED_DIGIT);
@@ -279,7 +307,9 @@ async function main() {
     console.log(`idle work screen over ${wall.toFixed(2)} s: main thread busy ` +
                 `${(100 * (m1.task - m0.task) / wall).toFixed(1)}% (script ` +
                 `${(100 * (m1.script - m0.script) / wall).toFixed(1)}%), ` +
-                `${((idleFrames1 - idleFrames0) / wall).toFixed(1)} frames/s`);
+                `${((idleFrames1 - idleFrames0) / wall).toFixed(1)} frames/s; floor (a bare ` +
+                `60 Hz full-canvas putImageData loop) ${(100 * floorBusy).toFixed(1)}%, ratio ` +
+                `${((m1.task - m0.task) / wall / floorBusy).toFixed(2)}`);
     console.log(sizeLine('nusteligon.wasm'));
     console.log(sizeLine('nusteligon.js'));
     console.log(sizeLine('index.html'));
