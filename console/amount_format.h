@@ -12,8 +12,25 @@ struct AmountMask {
   int decimals;
 };
 
-extern const AmountMask EURO_MASK;  // "#########.##"
-extern const AmountMask LIRE_MASK;  // "###########"
+// Reads a mask of '#' digit positions with at most one '.'.
+constexpr AmountMask ParseAmountMask(const char* text) {
+  int before = 0, after = 0;
+  bool point = false;
+  for (const char* p = text; *p; ++p) {
+    if (*p == '.')
+      point = true;
+    else if (point)
+      ++after;
+    else
+      ++before;
+  }
+  return AmountMask{text, before, after};
+}
+
+inline constexpr AmountMask EURO_MASK = ParseAmountMask("#########.##");
+inline constexpr AmountMask LIRE_MASK = ParseAmountMask("###########");
+static_assert(EURO_MASK.integerPlaces == 9 && EURO_MASK.decimals == 2);
+static_assert(LIRE_MASK.integerPlaces == 11 && LIRE_MASK.decimals == 0);
 
 // The field's characters for the value (no line end); returns their number.
 // out must hold at least AMOUNT_FIELD_MAX characters.
