@@ -16,7 +16,11 @@ using test::RowColours;
 using test::RowText;
 using test::RunScript;
 
-std::string Presses(int n) { return "x" + std::string(n, 'i'); }
+std::string Presses(int n) {
+  std::string keys = "x";
+  keys.append(static_cast<size_t>(n), 'i');
+  return keys;
+}
 
 TEST(Pager, SevenPressesShowPagesOneToSixThenOne) {
   for (int presses = 1; presses <= 7; ++presses) {
