@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "console/text_screen.h"
@@ -21,15 +22,22 @@ struct DecimalForm {
 
 DecimalForm ToDecimalForm(double magnitude) {
   char text[40];
-  auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific,
-                              SIGNIFICANT - 1);
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  const char* end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific,
+                                  SIGNIFICANT - 1)
+                        .ptr;
+#else
+  // Standard libraries without the floating-point to_chars (the browser
+  // build's) give the same correctly rounded digits through printf.
+  const char* end = text + std::snprintf(text, sizeof text, "%.*e", SIGNIFICANT - 1, magnitude);
+#endif
   DecimalForm form{};
   int n = 0;
   const char* p = text;
-  for (; p < result.ptr && *p != 'e'; ++p)
+  for (; p < end && *p != 'e'; ++p)
     if (*p >= '0' && *p <= '9' && n < SIGNIFICANT) form.digits[n++] = *p;
   while (n < SIGNIFICANT) form.digits[n++] = '0';
-  std::from_chars(p + 1 + (p[1] == '+'), result.ptr, form.exponent);
+  std::from_chars(p + 1 + (p[1] == '+'), end, form.exponent);
   return form;
 }
 
