@@ -96,12 +96,9 @@ TEST(WorkScreen, TheLegendAndTheFooterRightAfterAStart) {
   EXPECT_NE(std::string("789a").find(colours[50]), std::string::npos);
 }
 
-TEST(WorkScreen, AddressColoursFromAFreshGenerator) {
-  HeadlessHost host{{}};
-  AttachHost(&host);
-  SetDisplayMode();
-  SetTextGrid(80, 60);
-  ClearScreen();
+class WorkScreenPieces : public test::BlankScreenTest {};
+
+TEST_F(WorkScreenPieces, AddressColoursFromAFreshGenerator) {
   ResetRandom();
   ResetEntries();
   SetColourSet();

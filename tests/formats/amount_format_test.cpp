@@ -82,11 +82,9 @@ TEST(AmountFields, ExponentialMantissaCarriesIntoTheExponent) {
   EXPECT_EQ(Field(LIRE_MASK, -1e20), "%-1000000000D+11");
 }
 
-TEST(AmountFields, OverflowAtColumn56EndsBeforeColumn80) {
-  HeadlessHost host{{}};
-  AttachHost(&host);
-  SetDisplayMode();
-  SetTextGrid(80, 60);
+class AmountFieldOnScreen : public test::BlankScreenTest {};
+
+TEST_F(AmountFieldOnScreen, OverflowAtColumn56EndsBeforeColumn80) {
   SetForeground(10);
   SetCursor(19, 56);
   WriteFormatted(LIRE_MASK, -12345678901.0);

@@ -17,14 +17,10 @@ namespace {
 using test::Padded;
 using test::RowText;
 
-class TextScreenTest : public ::testing::Test {
+class TextScreenTest : public test::BlankScreenTest {
  protected:
-  HeadlessHost host{{}};
   void SetUp() override {
-    AttachHost(&host);
-    SetDisplayMode();
-    SetTextGrid(80, 60);
-    ClearScreen();
+    BlankScreenTest::SetUp();
     SetForeground(7);
   }
   static std::string Repeat(char c, size_t n) { return std::string(n, c); }

@@ -20,15 +20,8 @@ namespace {
 using Pixel = std::pair<int, int>;  // x, y
 using Pixels = std::vector<Pixel>;
 
-class GraphicsTest : public ::testing::Test {
+class GraphicsTest : public test::BlankScreenTest {
  protected:
-  HeadlessHost host{{}};
-  void SetUp() override {
-    AttachHost(&host);
-    SetDisplayMode();
-    SetTextGrid(80, 60);
-    ClearScreen();
-  }
   // Every pixel that is not black, sorted by x then y.
   static Pixels Lit() {
     Pixels p;

@@ -15,15 +15,8 @@
 namespace nus {
 namespace {
 
-class BannerTest : public ::testing::Test {
+class BannerTest : public test::BlankScreenTest {
  protected:
-  HeadlessHost host{{}};
-  void SetUp() override {
-    AttachHost(&host);
-    SetDisplayMode();
-    SetTextGrid(80, 60);
-    ClearScreen();
-  }
   static long Count(int colour) {
     long n = 0;
     for (auto& row : gSurface.pixels) n += std::count(std::begin(row), std::end(row), colour);

@@ -28,6 +28,13 @@ ScriptRun RunScript(std::string_view script) {
   return run;
 }
 
+void BlankScreenTest::SetUp() {
+  AttachHost(&host);
+  SetDisplayMode();
+  SetTextGrid(80, 60);
+  ClearScreen();
+}
+
 std::string RowText(int row) {
   std::string s(80, ' ');
   for (int c = 0; c < 80; ++c) {

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless_host.h"
+
 namespace nus::test {
 
 struct ScriptRun {
@@ -21,6 +25,14 @@ ScriptRun RunScript(std::string_view script);
 // stands; and the row's colours as hex digits, '.' where no character stands.
 std::string RowText(int row);
 std::string RowColours(int row);
+
+// Tests that draw on the screen directly: a headless host with no keys,
+// attached, the display in its 80 x 60 grid and cleared.
+class BlankScreenTest : public ::testing::Test {
+ protected:
+  HeadlessHost host{{}};
+  void SetUp() override;
+};
 
 // A string of 80 bytes written from the given text padded with blanks.
 std::string Padded(std::string_view text, size_t width = 80);
