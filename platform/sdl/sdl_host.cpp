@@ -5,6 +5,7 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "platform/common/stdio_host.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_view.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace nus {
 
@@ -84,6 +86,7 @@ class SdlHost final : public Host {
   const bool trace_;
   bool sdlStarted_ = true;  // WindowCanOpen left video running
   SDL_Window* window_ = nullptr;
+  int xFd_ = -1;            // the X connection, when the window is on X
   StdioHost fallback_;      // keys and reports while no window is open
 
   // Refresh pacing: frames go out on slots of one display refresh each.
@@ -128,6 +131,7 @@ bool SdlHost::EnterDisplay() {
                              SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!window_) return false;
   SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  xFd_ = XConnectionFd(window_);
   SDL_StartTextInput();
 
   // Xvfb and some drivers have no refresh rate of their own: pace as a
@@ -145,8 +149,11 @@ bool SdlHost::EnterDisplay() {
 void SdlHost::RestoreDisplay() {
   if (audio_) SDL_CloseAudioDevice(audio_);
   audio_ = 0;
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_) {
+    SDL_DestroyWindow(window_);
+  }
   window_ = nullptr;
+  xFd_ = -1;
   surface_ = nullptr;
   pending_ = false;
   if (sdlStarted_) SDL_Quit();
@@ -182,8 +189,15 @@ KeyRead SdlHost::ReadKey(KeyCode& key) {
   Service();
   if (!keys_.Pop(key)) {
     // Rest until a key comes or the next refresh is due, whichever is first.
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, MillisecondsToNextSlot())) Handle(event);
+    // On X the wait is on the connection itself (see sdl_x11.cpp); Service
+    // has just emptied Xlib's queue, so nothing waits unseen behind it.
+    if (xFd_ >= 0) {
+      pollfd p{xFd_, POLLIN, 0};
+      poll(&p, 1, MillisecondsToNextSlot());
+    } else {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, MillisecondsToNextSlot())) Handle(event);
+    }
     Service();
     if (!keys_.Pop(key)) return KeyRead::None;
   }
@@ -337,13 +351,24 @@ void SdlHost::ShowFrame() {
 
 void SdlHost::OpenAudio() {
   audioTried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound device: beeps are silent
-  SDL_AudioSpec want{};
-  want.freq = TONE_RATE;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = 512;
-  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  // The sound libraries SDL tries in turn write their complaints to standard
+  // error when the machine has no sound card; they go nowhere while the
+  // device is looked for. No sound device means silent beeps, not a failure.
+  std::fflush(stderr);
+  const int savedError = dup(STDERR_FILENO);
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (savedError >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SDL_AudioSpec want{};
+    want.freq = TONE_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  }
+  if (savedError >= 0 && nowhere >= 0) dup2(savedError, STDERR_FILENO);
+  if (nowhere >= 0) close(nowhere);
+  if (savedError >= 0) close(savedError);
   if (!audio_) return;
   const double half = TONE_RATE / TONE_HZ / 2;
   for (int i = 0; i < TONE_SAMPLES; ++i) {
@@ -363,6 +388,7 @@ void SdlHost::Bell() {
   SDL_QueueAudio(audio_, tone_, sizeof tone_);
 }
 
+
 }  // namespace
 
 bool WindowCanOpen() {
@@ -376,9 +402,19 @@ bool WindowCanOpen() {
     return false;
   }
   // Dummy, offscreen and KMS/DRM drivers have no desktop to show a window on.
-  if (IsDesktopDriver(SDL_GetCurrentVideoDriver())) return true;
-  SDL_Quit();
-  return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!IsDesktopDriver(driver)) {
+    SDL_Quit();
+    return false;
+  }
+  // X11 has a window framebuffer of its own that takes rectangle updates; SDL
+  // would otherwise put an OpenGL texture behind the window, which on a
+  // machine without a graphics card means a software renderer costing a
+  // hundred megabytes and a core. Wayland has no such framebuffer.
+  if (std::strcmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  return true;
 }
 
 std::unique_ptr<Host> MakeSdlHost() { return std::make_unique<SdlHost>(); }

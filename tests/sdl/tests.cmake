@@ -1,0 +1,13 @@
+# The window host's own tests: key translation and view geometry (GoogleTest),
+# and the real window under a virtual X server compared with the replay.
+if(TARGET nus_sdl_host)
+  target_link_libraries(nus_tests_sdl PRIVATE nus_sdl_host)
+  add_test(NAME sdl.window_matches_replay
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sdl/window_check.sh
+                   $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
+                   ${CMAKE_CURRENT_BINARY_DIR}/sdl/window)
+  # 77: the virtual X server or the X tools are missing.
+  set_tests_properties(sdl.window_matches_replay PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90)
+else()
+  target_compile_definitions(nus_tests_sdl PRIVATE NUS_NO_SDL=1)
+endif()
