@@ -1,0 +1,261 @@
+// The real program in a real terminal: nusteligon inside tmux at 80 x 60,
+// driven with send-keys and read back with capture-pane. The screen must
+// carry the same text as the replay tool's for the same keys, and the
+// terminal must come back exactly as it was, however the program ends.
+#if !NUS_NO_TERMINAL
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Run(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+  pclose(p);
+  return out;
+}
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+bool WaitFor(const std::function<bool()>& done, double seconds = 15) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+std::vector<std::u32string> DecodeLines(const std::string& text) {
+  std::vector<std::u32string> lines(1);
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') {
+      lines.emplace_back();
+      ++i;
+      continue;
+    }
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    char32_t value = extra ? (c & (0x3F >> extra)) : c;
+    for (int k = 1; k <= extra && i + k < text.size(); ++k)
+      value = (value << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    lines.back().push_back(value);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return lines;
+}
+
+// One tmux server of its own, one pane running the program from a shell
+// script that records the terminal's settings before and after it.
+class Pane {
+ public:
+  Pane(const std::string& name, int width, int height, const std::string& programLine) {
+    dir_ = std::string(::testing::TempDir()) + "nus_tmux_" + name + "_" + std::to_string(getpid());
+    std::system(("rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "'").c_str());
+    std::ofstream(dir_ + "/tmux.conf") << "set -g status off\n"
+                                          "set -g default-terminal tmux-256color\n"
+                                          "set -g remain-on-exit on\n";
+    std::ofstream(dir_ + "/pane.sh")
+        << "cd '" << dir_ << "'\n"
+        << "stty -a > before\n"
+        << "sh -c 'echo $$ > pid; exec env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 "
+        << programLine << "'\n"
+        << "echo $? > status\n"
+        << "stty -a > after\n"
+        << "exec sleep 600\n";
+    tmux_ = "tmux -u -S '" + dir_ + "/sock' ";
+    Run(tmux_ + "-f '" + dir_ + "/tmux.conf' new-session -d -x " + std::to_string(width) + " -y " +
+        std::to_string(height) + " -s t \"bash '" + dir_ + "/pane.sh'\" 2>&1");
+  }
+  ~Pane() { Run(tmux_ + "kill-server 2>/dev/null"); }
+
+  std::string Dir() const { return dir_; }
+  std::string Show(const std::string& format) { return Trimmed(Run(tmux_ + "display -p -t t '" + format + "'")); }
+  void Keys(const std::string& keys) { Run(tmux_ + "send-keys -t t " + keys); }
+  std::vector<std::u32string> Capture() { return DecodeLines(Run(tmux_ + "capture-pane -p -N -t t")); }
+  std::string Settings() { return Run("stty -a -F " + Show("#{pane_tty}") + " 2>&1"); }
+  bool Ended() { return !ReadFile(dir_ + "/after").empty(); }
+  int Status() { return std::atoi(ReadFile(dir_ + "/status").c_str()); }
+  pid_t Pid() { return static_cast<pid_t>(std::atoi(ReadFile(dir_ + "/pid").c_str())); }
+  bool TakenOver() { return Show("#{alternate_on}") == "1"; }
+
+ private:
+  std::string dir_;
+  std::string tmux_;
+};
+
+bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// The terminal as the shell had it, and the program's hands off it.
+void ExpectGivenBack(Pane& pane) {
+  ASSERT_TRUE(WaitFor([&] { return pane.Ended(); })) << "the program did not end";
+  EXPECT_EQ(ReadFile(pane.Dir() + "/after"), ReadFile(pane.Dir() + "/before"));
+  EXPECT_EQ(pane.Show("#{alternate_on}"), "0");
+  EXPECT_EQ(pane.Show("#{cursor_flag}"), "1");
+}
+
+void ExpectRawWhileRunning(Pane& pane) {
+  const std::string settings = pane.Settings();
+  std::istringstream words(settings);
+  std::vector<std::string> flags;
+  for (std::string w; words >> w;) flags.push_back(w);
+  for (const char* flag : {"-icanon", "-echo", "-isig", "-ixon"})
+    EXPECT_NE(std::find(flags.begin(), flags.end(), flag), flags.end()) << flag << " in\n" << settings;
+  EXPECT_EQ(pane.Show("#{cursor_flag}"), "0");
+}
+
+// Text rows of the pane against the replay's text view: every cell where
+// the replay has a character shows that character; where it has none
+// (graphics or nothing), a blank or a block character.
+void ExpectSameText(const std::vector<std::u32string>& pane, const std::string& replayText) {
+  const std::vector<std::u32string> replay = DecodeLines(replayText);
+  ASSERT_GE(replay.size(), 121u);
+  ASSERT_GE(pane.size(), 60u);
+  int characters = 0;
+  for (int r = 0; r < 60; ++r) {
+    const std::u32string& colours = replay[static_cast<size_t>(61 + r)];
+    std::u32string shown = pane[static_cast<size_t>(r)];
+    shown.resize(80, U' ');
+    for (int c = 0; c < 80; ++c) {
+      const char32_t got = shown[static_cast<size_t>(c)];
+      if (colours[static_cast<size_t>(c)] != U'.') {
+        ++characters;
+        EXPECT_EQ(got, replay[static_cast<size_t>(r)][static_cast<size_t>(c)])
+            << "row " << r + 1 << " column " << c + 1;
+      } else {
+        EXPECT_TRUE(got == U' ' || (got >= 0x2580 && got <= 0x259F))
+            << "row " << r + 1 << " column " << c + 1 << ": " << static_cast<uint32_t>(got);
+      }
+    }
+  }
+  EXPECT_GT(characters, 500);
+}
+
+TEST(TerminalInTmux, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Pane pane("sale", 80, 60, NUS_PROGRAM);
+  ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); })) << "the program did not take the terminal";
+  ExpectRawWhileRunning(pane);
+
+  pane.Keys("x");  // ends the presentation (and is ignored on the work screen)
+  ASSERT_TRUE(WaitFor([&] {
+    const auto rows = pane.Capture();
+    return rows.size() > 15 && rows[14].find(U"Importo") != std::u32string::npos;
+  })) << "no work screen";
+  pane.Keys("1 2 5 0 Down 2 0 0 0");
+
+  const std::string replayFile = pane.Dir() + "/replay.txt";
+  const std::string script = "x1250{DOWN}2000{text " + replayFile + "}";
+  ASSERT_EQ(std::system(("printf '%s' '" + script + "' | " NUS_REPLAY " - >/dev/null").c_str()), 0);
+  const std::string replay = ReadFile(replayFile);
+
+  // The keys travel through tmux: wait for their last effect.
+  WaitFor([&] {
+    const auto rows = pane.Capture();
+    return rows.size() > 19 && rows[18].find(U"20.00") != std::u32string::npos;
+  });
+  ExpectSameText(pane.Capture(), replay);
+
+  pane.Keys("Escape");
+  ExpectGivenBack(pane);
+  EXPECT_EQ(pane.Status(), 0);
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+};
+
+class TerminalSignalTest : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(TerminalSignalTest, SignalGivesTheTerminalBack) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Pane pane(GetParam().name, 80, 60, NUS_PROGRAM);
+  ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); }));
+  pane.Keys("x");
+  ASSERT_TRUE(WaitFor([&] { return pane.Capture().size() > 15 && pane.Capture()[14].find(U"Importo") != std::u32string::npos; }));
+  ExpectRawWhileRunning(pane);
+  ASSERT_GT(pane.Pid(), 0);
+  ASSERT_EQ(kill(pane.Pid(), GetParam().signal), 0);
+  ExpectGivenBack(pane);
+  // It dies of the signal, so the shell sees why.
+  EXPECT_EQ(pane.Status(), 128 + GetParam().signal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TerminalSignalTest,
+                         ::testing::Values(SignalCase{"sigterm", SIGTERM}, SignalCase{"sighup", SIGHUP},
+                                           SignalCase{"sigint", SIGINT}, SignalCase{"sigsegv", SIGSEGV}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TerminalInTmux, TooSmallTerminalGetsTheReportOnTheNormalScreen) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Pane pane("small", 80, 40, NUS_PROGRAM);
+  auto reportShown = [&] {
+    for (const auto& row : pane.Capture())
+      if (row.find(U"Illegal function call in module NUSTELIG at address") != std::u32string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitFor(reportShown));
+  EXPECT_EQ(pane.Show("#{alternate_on}"), "0");
+  bool hint = false;
+  for (const auto& row : pane.Capture()) hint = hint || row.find(U"Hit any key to return to system") == 0;
+  EXPECT_TRUE(hint);
+  EXPECT_FALSE(pane.Ended());
+  pane.Keys("q");  // one key, no Enter
+  ExpectGivenBack(pane);
+  EXPECT_EQ(pane.Status(), 1);
+  EXPECT_TRUE(reportShown()) << "the report must stay readable after the exit";
+}
+
+TEST(TerminalInTmux, RedirectedKeysStillShowOnTheTerminal) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string fifo = std::string(::testing::TempDir()) + "nus_tmux_keys_" + std::to_string(getpid());
+  unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Pane pane("redirected", 80, 60, std::string(NUS_PROGRAM) + " < " + fifo);
+  const int writer = open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(write(writer, "x1250", 5), 5);
+  const bool shown = WaitFor([&] {
+    const auto rows = pane.Capture();
+    return rows.size() > 15 && rows[14].find(U"12.50") != std::u32string::npos;
+  });
+  EXPECT_TRUE(shown) << "the file's keys did not reach the work screen";
+  EXPECT_TRUE(pane.TakenOver());
+  close(writer);  // the end of the input ends the program
+  ExpectGivenBack(pane);
+  EXPECT_EQ(pane.Status(), 0);
+  unlink(fifo.c_str());
+}
+
+}  // namespace
+#endif
