@@ -21,60 +21,60 @@ std::string Field(const AmountMask& mask, double value) {
 struct Row {
   double value;
   const char* euro;
+  size_t euroWidth;
   const char* lire;
+  size_t lireWidth;
 };
 
-// '.' in the expected texts below is a real point; blanks are blanks.
+// The worked examples first, then the cases that catch sign and rounding
+// faults. Blanks are blanks; every field is the whole text of one write.
 const Row ROWS[] = {
-    {0, "        0.00", "          0"},
-    {5.16, "        5.16", "          5"},
-    {1936.27, "     1936.27", "       1936"},
-    {-5.16, "       -5.16", "         -5"},
-    {0.5, "        0.50", "          1"},
-    {-0.5, "       -0.50", "         -1"},
-    {0.005, "        0.01", "          0"},
-    {0.004999, "        0.00", "          0"},
-    {-0.004, "       -0.00", "         -0"},
-    {-0.0, "        0.00", "          0"},
-    {2.675, "        2.68", "          3"},
-    {0.125, "        0.13", "          0"},
-    {2.5, "        2.50", "          3"},
-    {-2.5, "       -2.50", "         -3"},
-    {99999999.99, " 99999999.99", "  100000000"},
-    {123456789.99, "123456789.99", "  123456790"},
-    {-99999999.99, "-99999999.99", " -100000000"},
-    {999999999.995, "%1000000000.00", " 1000000000"},
-    {1000000000, "%1000000000.00", " 1000000000"},
-    {-1000000000, "%-1000000000.00", "-1000000000"},
-    {12345678901, "%12345678901.00", "12345678901"},
-    {-12345678901, "%-12345678901.00", "%-12345678901"},
-    {10000000000000, "% 10000000.00D+06", "%10000000000000"},
-    // Beyond the worked examples: the cases that catch sign and rounding faults.
-    {-0.4, "       -0.40", "         -0"},
-    {0.30 - (0.10 + 0.20), "       -0.00", "         -0"},
-    {1.5, "        1.50", "          2"},
-    {-123456789.99, "%-123456789.99", " -123456790"},
-    {9999999999.996, "%10000000000.00", "10000000000"},
+    {0, "        0.00", 12, "          0", 11},
+    {5.16, "        5.16", 12, "          5", 11},
+    {1936.27, "     1936.27", 12, "       1936", 11},
+    {-5.16, "       -5.16", 12, "         -5", 11},
+    {0.5, "        0.50", 12, "          1", 11},
+    {-0.5, "       -0.50", 12, "         -1", 11},
+    {0.005, "        0.01", 12, "          0", 11},
+    {0.004999, "        0.00", 12, "          0", 11},
+    {-0.004, "       -0.00", 12, "         -0", 11},
+    {-0.0, "        0.00", 12, "          0", 11},
+    {2.675, "        2.68", 12, "          3", 11},
+    {0.125, "        0.13", 12, "          0", 11},
+    {2.5, "        2.50", 12, "          3", 11},
+    {-2.5, "       -2.50", 12, "         -3", 11},
+    {99999999.99, " 99999999.99", 12, "  100000000", 11},
+    {123456789.99, "123456789.99", 12, "  123456790", 11},
+    {-99999999.99, "-99999999.99", 12, " -100000000", 11},
+    {999999999.995, "%1000000000.00", 14, " 1000000000", 11},
+    {1000000000, "%1000000000.00", 14, " 1000000000", 11},
+    {-1000000000, "%-1000000000.00", 15, "-1000000000", 11},
+    {12345678901, "%12345678901.00", 15, "12345678901", 11},
+    {-12345678901, "%-12345678901.00", 16, "%-12345678901", 13},
+    {10000000000000, "% 10000000.00D+06", 17, "%10000000000000", 15},
+    {-0.4, "       -0.40", 12, "         -0", 11},
+    {0.30 - (0.10 + 0.20), "       -0.00", 12, "         -0", 11},
+    {1.5, "        1.50", 12, "          2", 11},
+    {-123456789.99, "%-123456789.99", 14, " -123456790", 11},
+    {9999999999.996, "%10000000000.00", 15, "10000000000", 11},
 };
 
 class AmountFields : public ::testing::TestWithParam<Row> {};
 
 TEST_P(AmountFields, EuroAndLire) {
   const Row& row = GetParam();
-  EXPECT_EQ(Field(EURO_MASK, row.value), row.euro) << row.value;
-  EXPECT_EQ(Field(LIRE_MASK, row.value), row.lire) << row.value;
+  const std::string euro = Field(EURO_MASK, row.value);
+  const std::string lire = Field(LIRE_MASK, row.value);
+  EXPECT_EQ(euro, row.euro) << row.value;
+  EXPECT_EQ(euro.size(), row.euroWidth) << row.value;
+  EXPECT_EQ(lire, row.lire) << row.value;
+  EXPECT_EQ(lire.size(), row.lireWidth) << row.value;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AmountFields, ::testing::ValuesIn(ROWS),
                          [](const ::testing::TestParamInfo<Row>& info) {
                            return "row" + std::to_string(info.index);
                          });
-
-TEST(AmountFields, WidthsOfTheWorkedExamples) {
-  EXPECT_EQ(Field(EURO_MASK, 10000000000000).size(), 17u);
-  EXPECT_EQ(Field(LIRE_MASK, -12345678901).size(), 13u);
-  EXPECT_EQ(Field(EURO_MASK, -12345678901).size(), 16u);
-}
 
 TEST(AmountFields, ExponentialMantissaCarriesIntoTheExponent) {
   // 99999999999999.9 rounds at its tenth digit to 1.000000000 x 10^14.
@@ -88,9 +88,23 @@ TEST_F(AmountFieldOnScreen, OverflowAtColumn56EndsBeforeColumn80) {
   SetForeground(10);
   SetCursor(19, 56);
   WriteFormatted(LIRE_MASK, -12345678901.0);
-  EXPECT_EQ(test::RowText(19).substr(55, 13), "%-12345678901");
+  EXPECT_EQ(test::RowText(19), test::Padded(std::string(55, ' ') + "%-12345678901"));
+  EXPECT_EQ(test::RowColours(19).substr(55, 13), std::string(13, 'a'));
   EXPECT_EQ(test::RowText(20), test::Padded(""));
   EXPECT_EQ(gText.cursorRow, 20);
+  EXPECT_EQ(gText.cursorColumn, 1);
+}
+
+TEST_F(AmountFieldOnScreen, FieldPastColumn80ContinuesOnTheNextRow) {
+  // No fit rule: the field starts where the cursor is and the character
+  // output carries it on at column 1 of the next row.
+  SetForeground(11);
+  SetCursor(19, 75);
+  WriteFormatted(EURO_MASK, 5.16);
+  EXPECT_EQ(test::RowText(19), test::Padded(""));  // blanks are drawn, not shown
+  EXPECT_EQ(test::RowColours(19).substr(74), std::string(6, 'b'));
+  EXPECT_EQ(test::RowText(20), test::Padded("  5.16"));
+  EXPECT_EQ(gText.cursorRow, 21);
   EXPECT_EQ(gText.cursorColumn, 1);
 }
 
