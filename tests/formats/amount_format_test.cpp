@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "console/amount_format.h"
@@ -80,6 +81,29 @@ TEST(AmountFields, ExponentialMantissaCarriesIntoTheExponent) {
   // 99999999999999.9 rounds at its tenth digit to 1.000000000 x 10^14.
   EXPECT_EQ(Field(EURO_MASK, 99999999999999.9), "% 10000000.00D+07");
   EXPECT_EQ(Field(LIRE_MASK, -1e20), "%-1000000000D+11");
+}
+
+// Far outside the calculator's amounts: every double still gives a bounded
+// field, three exponent digits where it needs them.
+TEST(AmountFields, ExtremeDoublesStayWithinTheFieldBuffer) {
+  using Limits = std::numeric_limits<double>;
+  const struct {
+    double value;
+    const char* euro;
+    const char* lire;
+  } cases[] = {
+      {Limits::max(), "% 17976931.35D+301", "% 1797693135D+299"},
+      {-Limits::max(), "%-17976931.35D+301", "%-1797693135D+299"},
+      {Limits::denorm_min(), "        0.00", "          0"},
+      {-Limits::denorm_min(), "       -0.00", "         -0"},
+      {Limits::infinity(), "%INF", "%INF"},
+      {-Limits::infinity(), "%-INF", "%-INF"},
+      {Limits::quiet_NaN(), "%NAN", "%NAN"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Field(EURO_MASK, c.value), c.euro) << c.value;
+    EXPECT_EQ(Field(LIRE_MASK, c.value), c.lire) << c.value;
+  }
 }
 
 class AmountFieldOnScreen : public test::BlankScreenTest {};
