@@ -1,0 +1,72 @@
+// Every committed seed and every input a fuzz run once broke, replayed through
+// the same checks in the ordinary test build, so no finding comes back.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/fuzz/key_stream_check.h"
+
+namespace nus::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> InputsUnder(const char* folder) {
+  std::vector<fs::path> files;
+  const fs::path dir = fs::path(NUS_SOURCE_DIR) / "tests/fuzz" / folder;
+  if (!fs::is_directory(dir)) return files;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  return files;
+}
+
+CheckedRun RunFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return RunCheckedKeyStream(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+CheckedRun RunBytes(std::initializer_list<uint8_t> bytes) {
+  const std::vector<uint8_t> v(bytes);
+  return RunCheckedKeyStream(v.data(), v.size());
+}
+
+TEST(KeyStreamCorpus, EverySeedAndRegressionHoldsTheInvariants) {
+  for (const char* folder : {"corpus", "regressions"}) {
+    const auto files = InputsUnder(folder);
+    if (std::string(folder) == "corpus") EXPECT_FALSE(files.empty());
+    for (const auto& file : files) {
+      const CheckedRun run = RunFile(file);
+      EXPECT_EQ(run.failure, "") << file;
+      EXPECT_EQ(run.status, 0) << file;
+    }
+  }
+}
+
+TEST(KeyStreamDecoding, PrefixBytesMakeScanKeysAndShortWaits) {
+  const uint8_t bytes[] = {'1', 0, 'H', 0xFF, 0x23, 0, 0xFF, 0xFF};
+  const auto events = KeyStreamEvents(bytes, sizeof bytes);
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events[0].key, CharKey('1'));
+  EXPECT_EQ(events[1].key, ScanKey('H'));
+  EXPECT_EQ(events[2].kind, ScriptEvent::Kind::Wait);
+  EXPECT_EQ(events[2].count, 0x23u & WAIT_MASK);
+  EXPECT_EQ(events[3].key, ScanKey(0xFF));  // 0 takes the next byte, whatever it is
+  EXPECT_EQ(events[4].key, CharKey(0xFF));  // a prefix with nothing after it is a key
+}
+
+// The checks must be able to fail: a key stream whose effect the checker
+// judges is counted, and the run really reaches the work screen.
+TEST(KeyStreamChecks, EveryWorkScreenKeyIsJudged) {
+  const CheckedRun run = RunBytes({'x', '1', '2', '5', '0', 0, 'P', 'I', 'R', 'c', 8});
+  EXPECT_EQ(run.failure, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.keysChecked, 10u);  // 0, 'P' is one key
+}
+
+}  // namespace
+}  // namespace nus::fuzz

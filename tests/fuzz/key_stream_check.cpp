@@ -1,0 +1,368 @@
+// The checking host: a headless host whose key poll first verifies what the
+// previous key did. By the time the program polls again the key has been
+// handled to the end and a refresh pass has run, so the tables are settled.
+#include "tests/fuzz/key_stream_check.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "app/program.h"
+#include "calculator/arithmetic.h"
+#include "calculator/calculator_state.h"
+#include "console/failure.h"
+#include "console/keyboard.h"
+#include "help/pager.h"
+#include "platform/headless/headless_host.h"
+
+namespace nus::fuzz {
+
+std::vector<ScriptEvent> KeyStreamEvents(const uint8_t* data, size_t size) {
+  std::vector<ScriptEvent> events;
+  events.reserve(size);
+  for (size_t i = 0; i < size; ++i) {
+    const uint8_t byte = data[i];
+    const bool hasNext = i + 1 < size;
+    if (byte == SCAN_PREFIX && hasNext) {
+      events.push_back(ScriptEvent{ScriptEvent::Kind::Key, ScanKey(data[++i]), 0, {}});
+    } else if (byte == WAIT_PREFIX && hasNext) {
+      events.push_back(ScriptEvent{ScriptEvent::Kind::Wait, {}, data[++i] & WAIT_MASK, {}});
+    } else {
+      events.push_back(ScriptEvent{ScriptEvent::Kind::Key, CharKey(byte), 0, {}});
+    }
+  }
+  return events;
+}
+
+namespace {
+
+constexpr int64_t INT32_LOW = std::numeric_limits<int32_t>::min();
+constexpr int64_t INT32_HIGH = std::numeric_limits<int32_t>::max();
+
+// The state a key is judged against: taken when the key is handed out.
+// Static storage: the fuzzer runs millions of keys and allocates for none.
+struct Snapshot {
+  double amounts[AMOUNT_ROWS][CURRENCY_COLUMNS];
+  uint16_t lengths[AMOUNT_ROWS][CURRENCY_COLUMNS];
+  char active[ENTRY_CAPACITY];  // the active field's digits
+  uint16_t activeLength;
+  FieldPosition cursor;
+  int16_t helpPage;
+  uint64_t beeps;
+};
+
+Snapshot gBefore;
+
+void Take(Snapshot& s) {
+  std::memcpy(s.amounts, AmountTable, sizeof s.amounts);
+  for (int r = 0; r < AMOUNT_ROWS; ++r)
+    for (int c = 0; c < CURRENCY_COLUMNS; ++c) s.lengths[r][c] = EntryTable[r][c].length;
+  s.cursor = FieldCursor;
+  const EntryString& e = EntryTable[s.cursor.row][s.cursor.column];
+  std::memcpy(s.active, e.digits, e.length);
+  s.activeLength = e.length;
+  s.helpPage = HelpPage;
+  s.beeps = gRunCounters.beeps;
+}
+
+enum class Effect { None, Digit, Help, Restart, Clear, Backspace, Arrow, Splash };
+
+// What a key is for, decided from its bytes alone, in the work screen's order
+// of tests (digit first, then the key upper-cased).
+Effect Classify(const KeyCode& key, const Snapshot& before) {
+  if (key.length == 1 && key.bytes[0] >= '0' && key.bytes[0] <= '9') return Effect::Digit;
+  auto upper = [](uint8_t b) { return static_cast<uint8_t>(b >= 'a' && b <= 'z' ? b - 32 : b); };
+  if (key.length == 1) {
+    switch (upper(key.bytes[0])) {
+      case 'I': return Effect::Help;
+      case 'R': return Effect::Restart;
+      case 'C': return Effect::Clear;
+      case 8: return before.activeLength > 0 ? Effect::Backspace : Effect::None;
+      default: return Effect::None;
+    }
+  }
+  if (key.length == 2 && key.bytes[0] == 0) {
+    switch (upper(key.bytes[1])) {
+      case 'H': case 'P': case 'K': case 'M': return Effect::Arrow;
+      default: return Effect::None;
+    }
+  }
+  return Effect::None;
+}
+
+int64_t CellLire(double cell) { return static_cast<int64_t>(cell); }
+int64_t CellCents(double cell) { return std::llround(cell * 100.0); }
+
+class CheckingHost final : public Host {
+ public:
+  explicit CheckingHost(std::vector<ScriptEvent> events) : inner_(std::move(events)) {}
+
+  bool EnterDisplay() override { return inner_.EnterDisplay(); }
+  void Present(const GraphicsSurface& surface) override { inner_.Present(surface); }
+  TimeOfDay Now() override { return inner_.Now(); }
+  void Bell() override { inner_.Bell(); }
+  bool KeysRedirected() override { return inner_.KeysRedirected(); }
+  void WriteReport(std::string_view text) override { inner_.WriteReport(text); }
+  void RestoreDisplay() override { inner_.RestoreDisplay(); }
+
+  KeyRead ReadKey(KeyCode& key) override {
+    const bool workScreen = gRunCounters.passes > 0;
+    if (workScreen) {
+      CheckTables();
+      if (pending_) {
+        pending_ = false;
+        CheckEffect();
+        ++keysChecked_;
+      }
+      if (!failure_.empty()) EndProcess(3);
+    }
+    const KeyRead read = inner_.ReadKey(key);
+    if (read == KeyRead::Key) {
+      Take(gBefore);
+      key_ = key;
+      effect_ = workScreen ? Classify(key, gBefore) : Effect::Splash;
+      pending_ = true;
+      ++keyIndex_;
+    }
+    return read;
+  }
+
+  const std::string& Failure() const { return failure_; }
+  uint64_t KeysChecked() const { return keysChecked_; }
+
+ private:
+  // The first failure is kept; the run ends at the next poll.
+  void Fail(const char* what, int row = -1, int column = -1) {
+    if (!failure_.empty()) return;
+    char text[200];
+    std::snprintf(text, sizeof text, "key %llu (length %u, bytes %u %u), field (%d, %d): %s",
+                  static_cast<unsigned long long>(keyIndex_), key_.length, key_.bytes[0],
+                  key_.bytes[1], row, column, what);
+    failure_ = text;
+  }
+
+  // What must hold at every poll of the work screen, whatever came before.
+  void CheckTables() {
+    for (int r = 0; r < AMOUNT_ROWS; ++r) {
+      for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
+        const EntryString& e = EntryTable[r][c];
+        if (e.length > ENTRY_CAPACITY) Fail("entry string past its bound", r, c);
+        for (char d : e.View())
+          if (d < '0' || d > '9') Fail("entry string holds a non-digit", r, c);
+        const double cell = AmountTable[r][c];
+        if (!std::isfinite(cell) || std::fabs(cell) > 1e12) {
+          Fail("amount not a finite number in range", r, c);
+          continue;
+        }
+        const int64_t units = c == COLUMN_EURO ? CellCents(cell) : CellLire(cell);
+        const double exact = c == COLUMN_EURO ? static_cast<double>(units) / 100.0
+                                              : static_cast<double>(units);
+        if (exact != cell) Fail(c == COLUMN_EURO ? "EURO cell not whole cents" : "LIRE cell not whole lire", r, c);
+        if (units < INT32_LOW || units > INT32_HIGH) Fail("amount outside the signed 32-bit range", r, c);
+      }
+    }
+    if (FieldCursor.row < 0 || FieldCursor.row >= AMOUNT_ROWS || FieldCursor.column < 0 ||
+        FieldCursor.column >= CURRENCY_COLUMNS)
+      Fail("field cursor off the ten fields", FieldCursor.row, FieldCursor.column);
+    if (HelpPage < 0 || HelpPage > 6) Fail("help page counter outside 0-6");
+    if (ColourSet.labelColour != 7 || ColourSet.editableColour != 10 ||
+        ColourSet.computedColour != 11 || ColourSet.activeColour != 12)
+      Fail("colour roles changed");
+    CheckTotals();
+  }
+
+  void CheckTotals() {
+    double shown[TOTAL_ROWS][CURRENCY_COLUMNS];
+    std::memcpy(shown, TotalsTable, sizeof shown);
+    ComputeTotals();
+    if (std::memcmp(shown, TotalsTable, sizeof shown) != 0) Fail("totals differ from ComputeTotals");
+    // And the sums themselves, in whole units of each column.
+    for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
+      int64_t u[AMOUNT_ROWS];
+      for (int r = 0; r < AMOUNT_ROWS; ++r)
+        u[r] = c == COLUMN_EURO ? CellCents(AmountTable[r][c]) : CellLire(AmountTable[r][c]);
+      const int64_t cash = u[ROW_B1] + u[ROW_B2];
+      const int64_t due = cash > u[ROW_A] ? cash - u[ROW_A] : 0;
+      const int64_t change = u[ROW_C1] + u[ROW_C2];
+      const double scale = c == COLUMN_EURO ? 100.0 : 1.0;
+      if (shown[TOTAL_CASH][c] != static_cast<double>(cash) / scale ||
+          shown[TOTAL_CHANGE_DUE][c] != static_cast<double>(due) / scale ||
+          shown[TOTAL_CHANGE][c] != static_cast<double>(change) / scale)
+        Fail("totals are not the sums of their column", -1, c);
+    }
+  }
+
+  bool RowUnchanged(int r) const {
+    return AmountTable[r][0] == gBefore.amounts[r][0] && AmountTable[r][1] == gBefore.amounts[r][1];
+  }
+
+  bool ActiveStringIs(std::string_view expected) const {
+    const EntryString& e = EntryTable[gBefore.cursor.row][gBefore.cursor.column];
+    return e.View() == expected;
+  }
+
+  // Every string other than the active field's keeps its length; the active
+  // one is checked by the caller.
+  void CheckOtherStrings() {
+    for (int r = 0; r < AMOUNT_ROWS; ++r)
+      for (int c = 0; c < CURRENCY_COLUMNS; ++c)
+        if ((r != gBefore.cursor.row || c != gBefore.cursor.column) &&
+            EntryTable[r][c].length != gBefore.lengths[r][c])
+          Fail("a string other than the active field's changed", r, c);
+  }
+
+  void CheckNothingChanged(bool activeStringKept = true) {
+    for (int r = 0; r < AMOUNT_ROWS; ++r)
+      if (!RowUnchanged(r)) Fail("amounts changed", r);
+    CheckOtherStrings();
+    if (activeStringKept && !ActiveStringIs({gBefore.active, gBefore.activeLength}))
+      Fail("active string changed", gBefore.cursor.row, gBefore.cursor.column);
+  }
+
+  void CheckFreshStart() {
+    for (int r = 0; r < AMOUNT_ROWS; ++r)
+      for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
+        if (EntryTable[r][c].View() != "0") Fail("string not \"0\" after a start", r, c);
+        if (AmountTable[r][c] != 0) Fail("amount not zero after a start", r, c);
+      }
+    for (auto& row : TotalsTable)
+      if (row[0] != 0 || row[1] != 0) Fail("total not zero after a start");
+    if (FieldCursor.row != ROW_A || FieldCursor.column != COLUMN_EURO) Fail("cursor not on A EURO after a start");
+    if (HelpPage != 0) Fail("help page not 0 after a start");
+  }
+
+  // After an accepted edit of the field: its amount is read from its string,
+  // the row's other cell is the conversion, the dependent row is recomputed
+  // in whole lire, and no other row moved.
+  void CheckAcceptedEdit() {
+    const int r = gBefore.cursor.row;
+    const int c = gBefore.cursor.column;
+    const EntryString& e = EntryTable[r][c];
+    const int64_t cents = CellCents(AmountTable[r][COLUMN_EURO]);
+    const int64_t lire = CellLire(AmountTable[r][COLUMN_LIRE]);
+    const int64_t read = ReadEntryAmount(e.View(), c);
+    if ((c == COLUMN_EURO ? cents : lire) != read) Fail("field amount is not its string's", r, c);
+    // The conversion, judged against the exact quotient rather than the
+    // program's own integer formula: within half a unit, halves going up.
+    if (c == COLUMN_EURO) {
+      const long double exact = static_cast<long double>(cents) * 193627.0L / 10000.0L;
+      const long double off = static_cast<long double>(lire) - exact;
+      if (lire != EuroToLire(cents) || off <= -0.5L || off > 0.5L) Fail("LIRE cell is not the conversion", r, c);
+    } else {
+      const long double exact = static_cast<long double>(lire) * 10000.0L / 193627.0L;
+      const long double off = static_cast<long double>(cents) - exact;
+      if (cents != LireToEuro(lire) || off < -0.5L || off > 0.5L) Fail("EURO cell is not the conversion", r, c);
+    }
+    int dependent = -1;
+    int64_t l[AMOUNT_ROWS];
+    for (int i = 0; i < AMOUNT_ROWS; ++i) l[i] = CellLire(AmountTable[i][COLUMN_LIRE]);
+    if (r == ROW_B1) {
+      dependent = ROW_B2;
+      if (l[ROW_B2] != l[ROW_A] - l[ROW_B1]) Fail("B2 is not the balance A - B1", r, c);
+    } else if (r == ROW_C1 || r == ROW_C2) {
+      dependent = r == ROW_C1 ? ROW_C2 : ROW_C1;
+      if (l[ROW_C1] + l[ROW_C2] != l[ROW_B1] + l[ROW_B2] - l[ROW_A]) Fail("C1 + C2 is not the change due", r, c);
+    }
+    if (dependent >= 0 && CellCents(AmountTable[dependent][COLUMN_EURO]) != LireToEuro(l[dependent]))
+      Fail("recomputed row's EURO is not the conversion of its LIRE", dependent, COLUMN_EURO);
+    for (int i = 0; i < AMOUNT_ROWS; ++i)
+      if (i != r && i != dependent && !RowUnchanged(i)) Fail("an unrelated row changed", i);
+  }
+
+  void CheckEffect() {
+    const uint64_t beeps = gRunCounters.beeps - gBefore.beeps;
+    const bool editKey = effect_ == Effect::Digit || effect_ == Effect::Clear || effect_ == Effect::Backspace;
+    if (beeps > (editKey ? 1u : 0u)) Fail("beep for a key that edits nothing, or more than one");
+    if (effect_ != Effect::Help && effect_ != Effect::Restart && effect_ != Effect::Splash &&
+        HelpPage != gBefore.helpPage)
+      Fail("help page changed");
+    if (effect_ != Effect::Arrow && effect_ != Effect::Restart && effect_ != Effect::Splash &&
+        (FieldCursor.row != gBefore.cursor.row || FieldCursor.column != gBefore.cursor.column))
+      Fail("cursor moved");
+    const bool refused = beeps == 1;
+    const std::string_view before(gBefore.active, gBefore.activeLength);
+    switch (effect_) {
+      case Effect::Splash:
+      case Effect::Restart:
+        CheckFreshStart();
+        break;
+      case Effect::None:
+      case Effect::Arrow:
+        CheckNothingChanged();
+        if (effect_ == Effect::Arrow) CheckArrow();
+        break;
+      case Effect::Help:
+        CheckNothingChanged();
+        if (HelpPage != (gBefore.helpPage >= 6 ? 1 : gBefore.helpPage + 1)) Fail("help page did not advance by one");
+        break;
+      case Effect::Digit:
+        if (refused) {
+          CheckNothingChanged();
+        } else {
+          CheckOtherStrings();
+          const EntryString& e = EntryTable[gBefore.cursor.row][gBefore.cursor.column];
+          if (e.length != gBefore.activeLength + 1 || e.View().substr(0, before.size()) != before ||
+              static_cast<uint8_t>(e.digits[before.size()]) != key_.bytes[0])
+            Fail("accepted digit not appended", gBefore.cursor.row, gBefore.cursor.column);
+          CheckAcceptedEdit();
+        }
+        break;
+      case Effect::Clear:
+        if (!ActiveStringIs(refused ? "0" : "00")) Fail("C left a string other than 0 or 00");
+        if (refused) {
+          CheckNothingChanged(false);
+        } else {
+          CheckOtherStrings();
+          if (AmountTable[gBefore.cursor.row][0] != 0 || AmountTable[gBefore.cursor.row][1] != 0)
+            Fail("C accepted but the row is not zero", gBefore.cursor.row);
+          CheckAcceptedEdit();
+        }
+        break;
+      case Effect::Backspace:
+        if (!ActiveStringIs(before.substr(0, before.size() - 1))) Fail("Backspace did not drop the last digit");
+        if (refused) {
+          CheckNothingChanged(false);
+        } else {
+          CheckOtherStrings();
+          CheckAcceptedEdit();
+        }
+        break;
+    }
+  }
+
+  void CheckArrow() {
+    int row = gBefore.cursor.row;
+    int column = gBefore.cursor.column;
+    const uint8_t scan = key_.bytes[1] & 0xDF;  // 'h' acts as 'H'
+    if (scan == 'K') column = column == 0 ? 1 : 0;
+    if (scan == 'M') column = column == 1 ? 0 : 1;
+    if (scan == 'H') row = row == 0 ? 4 : row - 1;
+    if (scan == 'P') row = row == 4 ? 0 : row + 1;
+    if (FieldCursor.row != row || FieldCursor.column != column) Fail("arrow moved the cursor elsewhere", row, column);
+  }
+
+  HeadlessHost inner_;
+  KeyCode key_{};
+  Effect effect_ = Effect::None;
+  bool pending_ = false;
+  uint64_t keyIndex_ = 0;
+  uint64_t keysChecked_ = 0;
+  std::string failure_;
+};
+
+}  // namespace
+
+CheckedRun RunCheckedKeyStream(const uint8_t* data, size_t size) {
+  ResetRandom();
+  gRunCounters = RunCounters{};
+  CheckingHost host(KeyStreamEvents(data, size));
+  CheckedRun run;
+  run.status = RunProgram(host);
+  run.failure = host.Failure();
+  run.keysChecked = host.KeysChecked();
+  return run;
+}
+
+}  // namespace nus::fuzz

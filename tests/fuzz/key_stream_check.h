@@ -1,0 +1,36 @@
+// Arbitrary bytes as a key stream for the whole program, with the work
+// screen's invariants checked after every key. Shared by the libFuzzer target
+// and the test that replays the committed corpus and regression inputs, so a
+// finding reproduces in an ordinary build too.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless/replay_script.h"
+
+namespace nus::fuzz {
+
+// Byte 0 followed by b: the two-byte key 0, b. Byte 0xFF followed by n: a
+// wait of n % 16 polls (kept short so that one input runs in well under a
+// millisecond). Any other byte, and a 0 or 0xFF that ends the input: the
+// one-byte key with that code.
+inline constexpr uint8_t SCAN_PREFIX = 0x00;
+inline constexpr uint8_t WAIT_PREFIX = 0xFF;
+inline constexpr uint64_t WAIT_MASK = 15;
+
+std::vector<ScriptEvent> KeyStreamEvents(const uint8_t* data, size_t size);
+
+struct CheckedRun {
+  int status = -1;         // the program's exit status (3 when a check failed)
+  std::string failure;     // empty when every check held
+  uint64_t keysChecked = 0;
+};
+
+// Runs the whole program on the headless host from a fresh process state and
+// checks, before every key poll of the work screen, the state the previous
+// key left behind.
+CheckedRun RunCheckedKeyStream(const uint8_t* data, size_t size);
+
+}  // namespace nus::fuzz
