@@ -96,7 +96,10 @@ class Pane {
     Run(tmux_ + "-f '" + dir_ + "/tmux.conf' new-session -d -x " + std::to_string(width) + " -y " +
         std::to_string(height) + " -s t \"bash '" + dir_ + "/pane.sh'\" 2>&1");
   }
-  ~Pane() { Run(tmux_ + "kill-server 2>/dev/null"); }
+  ~Pane() {
+    Run(tmux_ + "kill-server 2>/dev/null");
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
 
   std::string Dir() const { return dir_; }
   std::string Show(const std::string& format) { return Trimmed(Run(tmux_ + "display -p -t t '" + format + "'")); }
@@ -179,10 +182,10 @@ TEST(TerminalInTmux, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
   const std::string replay = ReadFile(replayFile);
 
   // The keys travel through tmux: wait for their last effect.
-  WaitFor([&] {
+  EXPECT_TRUE(WaitFor([&] {
     const auto rows = pane.Capture();
-    return rows.size() > 19 && rows[18].find(U"20.00") != std::u32string::npos;
-  });
+    return rows.size() > 18 && rows[17].find(U"20.00") != std::u32string::npos;
+  })) << "B1 never showed 20.00";
   ExpectSameText(pane.Capture(), replay);
 
   pane.Keys("Escape");
@@ -230,7 +233,13 @@ TEST(TerminalInTmux, TooSmallTerminalGetsTheReportOnTheNormalScreen) {
   for (const auto& row : pane.Capture()) hint = hint || row.find(U"Hit any key to return to system") == 0;
   EXPECT_TRUE(hint);
   EXPECT_FALSE(pane.Ended());
-  pane.Keys("q");  // one key, no Enter
+  // One key, no Enter. Keys that come while the report is still being put
+  // up count as typed ahead and are dropped, so the key is pressed again
+  // until the program has ended.
+  EXPECT_TRUE(WaitFor([&] {
+    pane.Keys("q");
+    return WaitFor([&] { return pane.Ended(); }, 1);
+  }));
   ExpectGivenBack(pane);
   EXPECT_EQ(pane.Status(), 1);
   EXPECT_TRUE(reportShown()) << "the report must stay readable after the exit";
