@@ -38,7 +38,9 @@ CheckedRun RunBytes(std::initializer_list<uint8_t> bytes) {
 TEST(KeyStreamCorpus, EverySeedAndRegressionHoldsTheInvariants) {
   for (const char* folder : {"corpus", "regressions"}) {
     const auto files = InputsUnder(folder);
-    if (std::string(folder) == "corpus") EXPECT_FALSE(files.empty());
+    if (std::string(folder) == "corpus") {
+      EXPECT_FALSE(files.empty());
+    }
     for (const auto& file : files) {
       const CheckedRun run = RunFile(file);
       EXPECT_EQ(run.failure, "") << file;
