@@ -14,3 +14,6 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+# A bounded fuzz run of the key stream (clang, libFuzzer, ASan, UBSan).
+echo "== fuzz"
+scripts/fuzz.sh 120
