@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calculator/calculator_state.h"
 #include "tests/fuzz/key_stream_check.h"
 
 namespace nus::fuzz {
@@ -68,6 +69,22 @@ TEST(KeyStreamChecks, EveryWorkScreenKeyIsJudged) {
   EXPECT_EQ(run.failure, "");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.keysChecked, 10u);  // 0, 'P' is one key
+}
+
+// Longer than any fuzz input: a held 0 key in a row at zero runs the string
+// into its storage bound, in a EURO and a LIRE field, and then C, Backspace
+// and a digit still work there.
+TEST(KeyStreamChecks, HeldZeroKeyRunsIntoTheStringBound) {
+  std::vector<uint8_t> bytes{'x'};
+  for (int column = 0; column < 2; ++column) {
+    bytes.insert(bytes.end(), ENTRY_CAPACITY + 10, '0');
+    for (uint8_t k : {uint8_t{8}, uint8_t{'7'}, uint8_t{'C'}, uint8_t{'5'}}) bytes.push_back(k);
+    bytes.insert(bytes.end(), {0, 'M'});
+  }
+  const CheckedRun run = RunCheckedKeyStream(bytes.data(), bytes.size());
+  EXPECT_EQ(run.failure, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.keysChecked, bytes.size() - 2);  // two arrows of two bytes
 }
 
 }  // namespace

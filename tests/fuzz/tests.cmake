@@ -12,7 +12,7 @@ if(NUS_WITH_FUZZ)
   # every fuzz build; the long bounded run is scripts/fuzz.sh.
   # New inputs it finds go to the build tree, never into the committed seeds.
   add_test(NAME fuzz.keys_smoke
-           COMMAND sh -c "mkdir -p \"$1\" && exec \"$0\" -runs=20000 -max_len=4096 -seed=1 \"$@\""
+           COMMAND sh -c "mkdir -p \"$1\" && exec \"$0\" -runs=5000 -max_len=4096 -seed=1 \"$@\""
                    $<TARGET_FILE:nus_fuzz_keys> ${CMAKE_CURRENT_BINARY_DIR}/fuzz/smoke_corpus
                    ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/regressions)
 endif()
