@@ -136,7 +136,7 @@ TEST_F(TextScreenTest, CharacterReplacesItsWholeCell) {
   WriteText("w");
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
-      const uint8_t expect = (FONT_8X8['w'][y] & (0x80 >> x)) ? 7 : 0;
+      const uint8_t expect = (FONT_8X8[static_cast<uint8_t>('w')][y] & (0x80 >> x)) ? 7 : 0;
       EXPECT_EQ(gSurface.pixels[y][x], expect) << x << "," << y;
     }
   EXPECT_EQ(gSurface.cells[0][0].colour, 7);
