@@ -11,8 +11,13 @@ if(NUS_WITH_FUZZ)
   # A short run from the committed seeds, so the target is known to work in
   # every fuzz build; the long bounded run is scripts/fuzz.sh.
   # New inputs it finds go to the build tree, never into the committed seeds.
+  # The regression folder exists only once a finding has been committed.
+  set(nus_fuzz_inputs ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
+  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/regressions)
+    list(APPEND nus_fuzz_inputs ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/regressions)
+  endif()
   add_test(NAME fuzz.keys_smoke
            COMMAND sh -c "mkdir -p \"$1\" && exec \"$0\" -runs=5000 -max_len=4096 -seed=1 \"$@\""
                    $<TARGET_FILE:nus_fuzz_keys> ${CMAKE_CURRENT_BINARY_DIR}/fuzz/smoke_corpus
-                   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/regressions)
+                   ${nus_fuzz_inputs})
 endif()
