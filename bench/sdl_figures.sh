@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # Figures of the window host on a virtual X server, medians of RUNS runs
 # (default 5): time from process start to the first frame on view, peak
-# memory, CPU over 10 s idle on the work screen, and time from a key event
-# to the frame that shows it (NUS_SDL_TRACE=1 timestamps).
+# memory, CPU over 10 s idle on the work screen, frames shown per second
+# while idle, and time from a key event to the frame that shows it
+# (NUS_SDL_TRACE=1 timestamps). Each run measures, the same way on the same
+# server, the floor nus_sdl_floor too: a bare SDL2 window set up and paced as
+# the host's, showing one unchanged image; the host's figures are printed
+# beside the floor's and as host / floor.
 #   bench/sdl_figures.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=${1:-build/release}
 runs=${2:-5}
-program=$(realpath "$build/platform/nusteligon")
+host=$(realpath "$build/platform/nusteligon")
+floor=$(realpath "$build/bench/nus_sdl_floor")
+for p in "$host" "$floor"; do [ -x "$p" ] || { echo "no program at $p (build it first)" >&2; exit 2; }; done
+title='^NUSTELIGON IN LIRE ED EURO$'
+idle_seconds=10
 work=$(mktemp -d)
 xvfb=
 cleanup() { [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
@@ -17,42 +25,74 @@ xvfb=$!
 for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(cat "$work/display")
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-hz=$(getconf CLK_TCK)
 median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+# CPU time of every thread of a process, in nanoseconds (exact, where the
+# tick counts of /proc/PID/stat would be a tenth of a percent coarse here).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }
+now_us() { echo "${EPOCHREALTIME/./}"; }
 
-for run in $(seq "$runs"); do
-  log=$work/trace$run.log
+# measure NAME PROGRAM RUN: one run of one program, figures appended to
+# $work/NAME.{first,rss,cpu,fps,latency}.
+measure() {
+  local name=$1 program=$2 run=$3
+  local log=$work/$name$run.log start=$work/$name$run.start
+  # The previous run's window must be gone before this run looks for its own.
+  for _ in $(seq 100); do xdotool search --name "$title" >/dev/null 2>&1 || break; sleep 0.05; done
   # Start time taken in the shell that then becomes the program.
-  NUS_SDL_TRACE=1 script -qefc "bash -c 'echo \${EPOCHREALTIME/./} >$work/start$run; exec $program'" /dev/null \
+  NUS_SDL_TRACE=1 script -qefc "bash -c 'echo \${EPOCHREALTIME/./} >$start; exec $program'" /dev/null \
     </dev/null >"$log" 2>&1 &
-  runner=$!
-  wid=$(timeout 10 xdotool search --sync --name '^NUSTELIGON IN LIRE ED EURO$' | head -n1)
+  local runner=$!
+  local wid pid
+  wid=$(timeout 10 xdotool search --sync --name "$title" | head -n1)
   pid=$(pgrep -n -f "^$program$")
   xdotool windowfocus --sync "$wid"
   xdotool key space
   sleep 1
-  # Idle on the work screen.
-  t0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  sleep 10
-  t1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  echo "$(( (t1 - t0) * 10000 / (hz * 10) ))" >>"$work/cpu"   # hundredths of a percent
+  # Idle (the host on the work screen).
+  local c0 c1 w0 w1
+  c0=$(cpu_ns "$pid"); w0=$(now_us)
+  sleep "$idle_seconds"
+  c1=$(cpu_ns "$pid"); w1=$(now_us)
+  awk -v c="$((c1 - c0))" -v w="$((w1 - w0))" 'BEGIN {printf "%.3f\n", c / (w * 10)}' >>"$work/$name.cpu"  # % of one core
   # Keys spaced out so each meets an idle program.
   for k in 1 2 5 0 Down 2 0 0 0 BackSpace; do xdotool key "$k"; sleep 0.15; done
   sleep 0.3
-  awk '/^VmHWM/ {print $2}' "/proc/$pid/status" >>"$work/rss"
+  awk '/^VmHWM/ {print $2}' "/proc/$pid/status" >>"$work/$name.rss"
   xdotool key Escape
   wait "$runner"
-  start=$(cat "$work/start$run")
-  tr -d '\0\r' <"$log" | awk -v start="$start" '
+  tr -d '\0\r' <"$log" | awk -v start="$(cat "$start")" -v w0="$w0" -v w1="$w1" -v fps="$work/$name.fps" '
     /^nus-sdl frame/ && !first { first = 1; print ($3 - start) / 1000 > "/dev/stderr" }
+    /^nus-sdl frame/ && $3 >= w0 && $3 < w1 { idle++ }
     /^nus-sdl key/ { sub("n=", "", $4); n = $4 + 0; key[n] = $3; if (n > keys) keys = n }
     /^nus-sdl frame/ { sub("keys=", "", $4); seen = $4 + 0; for (k = done + 1; k <= seen && k <= keys; ++k) { print ($3 - key[k]) / 1000; done = k } }
-  ' >>"$work/latency" 2>>"$work/first"
+    END { printf "%.1f\n", idle * 1e6 / (w1 - w0) >> fps }
+  ' >>"$work/$name.latency" 2>>"$work/$name.first"
+}
+
+for run in $(seq "$runs"); do
+  # Alternating which goes first, so neither always meets a fresher server.
+  if (( run % 2 )); then
+    measure host "$host" "$run"; measure floor "$floor" "$run"
+  else
+    measure floor "$floor" "$run"; measure host "$host" "$run"
+  fi
 done
 
 period_ms=$(awk 'BEGIN {printf "%.2f", 1000 / 60}')
-echo "runs: $runs (Xvfb, no vsync, paced at 60 Hz: one refresh = $period_ms ms)"
-echo "first frame after process start, ms (median): $(median <"$work/first")  target < 100"
-echo "peak RSS, MB (median): $(median <"$work/rss" | awk '{printf "%.1f", $1 / 1024}')  target < 40"
-echo "CPU idle on the work screen over 10 s, % of one core (median): $(median <"$work/cpu" | awk '{printf "%.2f", $1 / 100}')  target < 5"
-echo "key event to the frame showing it, ms (median of $(wc -l <"$work/latency") keys): $(median <"$work/latency")  max: $(sort -n "$work/latency" | tail -1)  target <= $period_ms"
+figure() {  # figure NAME FILE SCALE FORMAT TARGET
+  local h f
+  h=$(median <"$work/host.$2" | awk -v s="$3" -v f="$4" '{printf f, $1 * s}')
+  f=$(median <"$work/floor.$2" | awk -v s="$3" -v f="$4" '{printf f, $1 * s}')
+  printf '%-44s %9s %9s %11s   %s\n' "$1" "$h" "$f" \
+    "$(awk -v h="$h" -v f="$f" 'BEGIN {if (f > 0) printf "%.2f", h / f; else print "n/a"}')" "$5"
+}
+echo "runs: $runs of each, alternating (Xvfb, no vsync, paced at 60 Hz: one refresh = $period_ms ms)"
+echo "medians; floor: $floor"
+printf '%-44s %9s %9s %11s   %s\n' "" host floor host/floor "target (host)"
+figure "first frame after process start, ms" first 1 "%.1f" "< 100"
+figure "peak RSS (VmHWM), MB" rss 0.0009765625 "%.1f" "< 40"
+figure "CPU idle over ${idle_seconds} s, % of one core" cpu 1 "%.3f" "< 5"
+figure "frames shown per second while idle" fps 1 "%.1f" ""
+figure "key event to the frame showing it, ms" latency 1 "%.3f" "<= $period_ms"
+echo "keys timed: host $(wc -l <"$work/host.latency"), floor $(wc -l <"$work/floor.latency");" \
+  "slowest: host $(sort -n "$work/host.latency" | tail -1) ms, floor $(sort -n "$work/floor.latency" | tail -1) ms"
