@@ -16,6 +16,7 @@
 #include "console/keyboard.h"
 #include "help/pager.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/forwarding_host.h"
 
 namespace nus::fuzz {
 
@@ -95,17 +96,9 @@ Effect Classify(const KeyCode& key, const Snapshot& before) {
 int64_t CellLire(double cell) { return static_cast<int64_t>(cell); }
 int64_t CellCents(double cell) { return std::llround(cell * 100.0); }
 
-class CheckingHost final : public Host {
+class CheckingHost final : public test::ForwardingHost {
  public:
-  explicit CheckingHost(std::vector<ScriptEvent> events) : inner_(std::move(events)) {}
-
-  bool EnterDisplay() override { return inner_.EnterDisplay(); }
-  void Present(const GraphicsSurface& surface) override { inner_.Present(surface); }
-  TimeOfDay Now() override { return inner_.Now(); }
-  void Bell() override { inner_.Bell(); }
-  bool KeysRedirected() override { return inner_.KeysRedirected(); }
-  void WriteReport(std::string_view text) override { inner_.WriteReport(text); }
-  void RestoreDisplay() override { inner_.RestoreDisplay(); }
+  explicit CheckingHost(std::vector<ScriptEvent> events) : ForwardingHost(std::move(events)) {}
 
   KeyRead ReadKey(KeyCode& key) override {
     const bool workScreen = gRunCounters.passes > 0;
@@ -343,7 +336,6 @@ class CheckingHost final : public Host {
     if (FieldCursor.row != row || FieldCursor.column != column) Fail("arrow moved the cursor elsewhere", row, column);
   }
 
-  HeadlessHost inner_;
   KeyCode key_{};
   Effect effect_ = Effect::None;
   bool pending_ = false;

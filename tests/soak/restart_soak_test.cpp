@@ -20,6 +20,7 @@
 #include "console/text_screen.h"
 #include "help/pager.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/forwarding_host.h"
 
 // Every allocation through operator new in this program is counted, so the
 // soak can tell that the restarts themselves allocate nothing.
@@ -113,18 +114,10 @@ void Take(Picture& p, const void* frame) {
 
 // A headless host that pictures the state at the first poll of the work
 // screen, at the poll after the first R and at the poll after the last key.
-class PicturingHost final : public Host {
+class PicturingHost final : public test::ForwardingHost {
  public:
   PicturingHost(std::vector<ScriptEvent> events, Picture& firstStart, Picture& firstRestart, Picture& last)
-      : inner_(std::move(events)), firstStart_(firstStart), firstRestart_(firstRestart), last_(last) {}
-
-  bool EnterDisplay() override { return inner_.EnterDisplay(); }
-  void Present(const GraphicsSurface& surface) override { inner_.Present(surface); }
-  TimeOfDay Now() override { return inner_.Now(); }
-  void Bell() override { inner_.Bell(); }
-  bool KeysRedirected() override { return inner_.KeysRedirected(); }
-  void WriteReport(std::string_view text) override { inner_.WriteReport(text); }
-  void RestoreDisplay() override { inner_.RestoreDisplay(); }
+      : ForwardingHost(std::move(events)), firstStart_(firstStart), firstRestart_(firstRestart), last_(last) {}
 
   KeyRead ReadKey(KeyCode& key) override {
     const void* frame = __builtin_frame_address(0);
@@ -144,7 +137,6 @@ class PicturingHost final : public Host {
   int Restarts() const { return restarts_; }
 
  private:
-  HeadlessHost inner_;
   Picture& firstStart_;
   Picture& firstRestart_;
   Picture& last_;
