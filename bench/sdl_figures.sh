@@ -95,4 +95,5 @@ figure "CPU idle over ${idle_seconds} s, % of one core" cpu 1 "%.3f" "< 5"
 figure "frames shown per second while idle" fps 1 "%.1f" ""
 figure "key event to the frame showing it, ms" latency 1 "%.3f" "<= $period_ms"
 echo "keys timed: host $(wc -l <"$work/host.latency"), floor $(wc -l <"$work/floor.latency");" \
-  "slowest: host $(sort -n "$work/host.latency" | tail -1) ms, floor $(sort -n "$work/floor.latency" | tail -1) ms"
+  "slowest: host $(sort -n "$work/host.latency" | tail -1) ms, floor $(sort -n "$work/floor.latency" | tail -1) ms;" \
+  "idle frames per second, lowest run: host $(sort -n "$work/host.fps" | head -1), floor $(sort -n "$work/floor.fps" | head -1)"
