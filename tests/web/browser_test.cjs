@@ -174,8 +174,20 @@ function startServer() {
   });
 }
 
+// Keys the page has been sent so far. The program keeps 15 keys of
+// type-ahead, as the PC did, and a browser that is slow for a moment (a
+// loaded machine, a sanitizer build's tools around it) hands over every key
+// sent meanwhile at once; so keys go in small groups, each taken by the
+// program before the next is sent, as a person's typing would be.
+let keysSent = 0;
+const TYPE_AHEAD_GROUP = 8;
+
 async function pressAll(page, keys) {
-  for (const [key] of keys) await page.keyboard.press(key);
+  for (const [key] of keys) {
+    await page.keyboard.press(key);
+    keysSent += 1;
+    if (keysSent % TYPE_AHEAD_GROUP === 0) await waitForKeysShown(page, keysSent);
+  }
 }
 
 async function waitForKeysShown(page, count) {
