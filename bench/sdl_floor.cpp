@@ -18,10 +18,7 @@
 #include <cstring>
 #include <ctime>
 
-#if NUS_SDL_X11
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#endif
+#include "platform/sdl/sdl_x11.h"
 
 namespace {
 
@@ -86,18 +83,6 @@ long long TraceMicros() {
   timespec t{};
   clock_gettime(CLOCK_REALTIME, &t);
   return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
-
-int XConnectionFd(SDL_Window* window) {
-#if NUS_SDL_X11
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-  return ConnectionNumber(info.info.x11.display);
-#else
-  (void)window;
-  return -1;
-#endif
 }
 
 // Something to look at: the sixteen colours in bands down the left, a grey
@@ -285,7 +270,7 @@ int main() {
     return 1;
   }
   SDL_SetWindowMinimumSize(f.window, IMAGE_WIDTH, IMAGE_HEIGHT);
-  f.xFd = XConnectionFd(f.window);
+  f.xFd = nus::XConnectionFd(f.window);
   SDL_StartTextInput();
 
   SDL_DisplayMode mode{};
