@@ -24,10 +24,7 @@ TEST(NextRandom, FirstEightValuesFromProcessStart) {
 }
 
 TEST(ClockSeconds, SinglePrecisionOfTheHundredths) {
-  std::vector<ScriptEvent> events;
-  ScriptError error;
-  ASSERT_TRUE(ParseScript("{clock 12:00:00.55}{wait 1}", events, error));
-  HeadlessHost host(std::move(events));
+  HeadlessHost host(test::ParsedScript("{clock 12:00:00.55}{wait 1}"));
   AttachHost(&host);
   KeyCode k = PollKey();  // applies the clock and finds no key
   EXPECT_TRUE(k.Empty());
@@ -37,20 +34,14 @@ TEST(ClockSeconds, SinglePrecisionOfTheHundredths) {
 }
 
 TEST(ClockSeconds, ExampleValue) {
-  std::vector<ScriptEvent> events;
-  ScriptError error;
-  ASSERT_TRUE(ParseScript("{clock 12:00:00.55}a", events, error));
-  HeadlessHost host(std::move(events));
+  HeadlessHost host(test::ParsedScript("{clock 12:00:00.55}a"));
   AttachHost(&host);
   EXPECT_EQ(PollKey(), CharKey('a'));
   EXPECT_EQ(ClockSeconds(), 43200.55078125f);
 }
 
 TEST(ClockSeconds, MidnightFallsBackToZero) {
-  std::vector<ScriptEvent> events;
-  ScriptError error;
-  ASSERT_TRUE(ParseScript("{clock 23:59:59.99}{wait 1}", events, error));
-  HeadlessHost host(std::move(events));
+  HeadlessHost host(test::ParsedScript("{clock 23:59:59.99}{wait 1}"));
   AttachHost(&host);
   EXPECT_TRUE(PollKey().Empty());
   const float before = 86399.99f;

@@ -177,10 +177,7 @@ TEST(FatalReport, TextIsExact) {
 }
 
 TEST(FatalReport, DisplayThatCannotTakeTheModeEndsWithStatusOne) {
-  std::vector<ScriptEvent> events;
-  ScriptError error;
-  ASSERT_TRUE(ParseScript("5", events, error));
-  HeadlessHost host(std::move(events));
+  HeadlessHost host(test::ParsedScript("5"));
   host.FailDisplay();
   EXPECT_EQ(RunProgram(host), 1);
   EXPECT_EQ(host.Report(),

@@ -9,14 +9,23 @@
 
 namespace nus::test {
 
-ScriptRun RunScript(std::string_view script) {
+std::vector<ScriptEvent> ParsedScript(std::string_view script, bool* parsed) {
   std::vector<ScriptEvent> events;
   ScriptError error;
-  ScriptRun run;
-  if (!ParseScript(script, events, error)) {
+  const bool ok = ParseScript(script, events, error);
+  if (parsed) *parsed = ok;
+  if (!ok) {
     ADD_FAILURE() << "script error at " << error.line << ":" << error.column << ": " << error.message;
-    return run;
+    events.clear();
   }
+  return events;
+}
+
+ScriptRun RunScript(std::string_view script) {
+  ScriptRun run;
+  bool parsed = false;
+  std::vector<ScriptEvent> events = ParsedScript(script, &parsed);
+  if (!parsed) return run;
   ResetRandom();
   gRunCounters = RunCounters{};
   HeadlessHost host(std::move(events));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,10 @@ struct ScriptRun {
   std::string report;
   uint64_t frames = 0, passes = 0, beeps = 0;
 };
+
+// The events of a script that must parse; a parse error fails the calling
+// test, gives no events and sets *parsed (when given) to false.
+std::vector<ScriptEvent> ParsedScript(std::string_view script, bool* parsed = nullptr);
 
 // Starts from a fresh process state (random generator, counters). The script
 // must parse; a parse error fails the calling test.
