@@ -1,0 +1,47 @@
+#include "presentation/icon.h"
+
+#include <cstring>
+
+#include "console/graphics.h"
+#include "console/text_screen.h"
+#include "presentation/banner.h"
+
+namespace nus {
+
+namespace {
+
+// The N takes banner columns 1-5 of rows 1-7; it stands in a square of 7 x 7
+// cells with one empty column on each side.
+constexpr int LETTER_COLUMNS = 5;
+constexpr int LETTER_ROWS = 7;
+constexpr int ICON_CELLS = 7;
+constexpr float DISC_SHARE = 0.42f;  // disc radius over cell size
+
+// What the drawing overwrites, kept while it borrows the surface.
+GraphicsSurface gSavedSurface;
+
+}  // namespace
+
+bool RenderIcon(int size, uint8_t* out) {
+  if (size < ICON_MIN_SIZE || size > ICON_MAX_SIZE) return false;
+  std::memcpy(&gSavedSurface, &gSurface, sizeof gSurface);
+  for (int y = 0; y < size; ++y) std::memset(gSurface.pixels[y], 0, static_cast<size_t>(size));
+  const float cell = static_cast<float>(size) / ICON_CELLS;
+  const float radius = cell * DISC_SHARE;
+  for (int r = 1; r <= LETTER_ROWS; ++r) {
+    for (int c = 1; c <= LETTER_COLUMNS; ++c) {
+      if (BannerRows[r - 1][c - 1] != '1') continue;
+      const float x = (static_cast<float>(c) + 0.5f) * cell;
+      const float y = (static_cast<float>(r - 1) + 0.5f) * cell;
+      // The banner's diagonal stripes of colour.
+      const int colour = (c + r) % 4 + 7;
+      DrawCircle(x, y, radius, colour);
+      FloodFill(x, y, colour);
+    }
+  }
+  for (int y = 0; y < size; ++y) std::memcpy(out + y * size, gSurface.pixels[y], static_cast<size_t>(size));
+  std::memcpy(&gSurface, &gSavedSurface, sizeof gSurface);
+  return true;
+}
+
+}  // namespace nus
