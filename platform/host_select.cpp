@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <string>
+
 #include "platform/common/stdio_host.h"
 #if NUS_HAVE_SDL
 #include "platform/sdl/sdl_host.h"
@@ -12,14 +14,62 @@
 
 namespace nus {
 
-std::unique_ptr<Host> SelectHost() {
-#if NUS_HAVE_SDL
-  if (WindowCanOpen()) return MakeSdlHost();
-#endif
+namespace {
+
+constexpr char NOT_A_TERMINAL[] = "l'uscita standard non è un terminale";
+constexpr char TRY_DESKTOP_OR_TERMINAL[] =
+    "avviate il programma in una sessione grafica o in un terminale di almeno 80 x 60";
+
 #if NUS_HAVE_TERMINAL
-  if (isatty(STDOUT_FILENO)) return MakeTerminalHost();
+// The terminal host takes the options where its maker accepts them.
+template <typename Options>
+std::unique_ptr<Host> OpenTerminal(const Options& options) {
+  if constexpr (requires { MakeTerminalHost(options); }) {
+    return MakeTerminalHost(options);
+  } else {
+    return [](const auto&... none) { return MakeTerminalHost(none...); }();
+  }
+}
 #endif
-  return std::make_unique<StdioHost>();
+
+std::unique_ptr<Host> NoDisplay(const HostOptions& options, const std::string& reason) {
+  return std::make_unique<StdioHost>(options, reason);
+}
+
+}  // namespace
+
+std::unique_ptr<Host> SelectHost(const HostOptions& options) {
+  std::string noWindow;
+#if NUS_HAVE_SDL
+  if (options.choice != HostChoice::Terminal) {
+    if (WindowCanOpen(noWindow)) return MakeSdlHost(options);
+  }
+#else
+  noWindow = "questa versione del programma è stata compilata senza la finestra";
+#endif
+  if (options.choice == HostChoice::Window)
+    return NoDisplay(options, "nessuna finestra: " + noWindow + "; avviate il programma in una sessione grafica"
+#if NUS_HAVE_TERMINAL
+                              " o provate --terminal"
+#endif
+    );
+
+  const bool terminal = isatty(STDOUT_FILENO) != 0;
+#if NUS_HAVE_TERMINAL
+  if (terminal) return OpenTerminal(options);
+#endif
+  if (options.choice == HostChoice::Terminal) {
+#if NUS_HAVE_TERMINAL
+    return NoDisplay(options, std::string("--terminal chiede un terminale, ma ") + NOT_A_TERMINAL +
+                                  "; avviate il programma in un terminale senza reindirizzarne l'uscita");
+#else
+    return NoDisplay(options, "questa versione del programma è stata compilata senza il terminale");
+#endif
+  }
+  return NoDisplay(options, "nessuno schermo: nessuna finestra (" + noWindow + ") e " +
+                                (terminal ? std::string("nessun terminale in questa versione")
+                                          : std::string(NOT_A_TERMINAL)) +
+                                "; " + TRY_DESKTOP_OR_TERMINAL);
 }
 
 }  // namespace nus

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libncurses-dev
   xvfb xauth xdotool imagemagick tmux
+  openbox x11-utils
   clang libclang-rt-14-dev
 )
 if [ -n "${NUS_EXTRA_PACKAGES:-}" ]; then

@@ -1,5 +1,6 @@
 #include "platform/common/redirected_input.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,8 +10,9 @@
 namespace nus {
 
 bool StdinIsRedirected() {
-  // A closed descriptor counts as a redirected input that is already used up.
-  return isatty(STDIN_FILENO) == 0;
+  struct stat s {};
+  if (fstat(STDIN_FILENO, &s) != 0) return false;  // closed
+  return S_ISREG(s.st_mode) || S_ISFIFO(s.st_mode) || S_ISSOCK(s.st_mode);
 }
 
 KeyRead ReadRedirectedKey(KeyCode& key) {

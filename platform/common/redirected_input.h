@@ -5,6 +5,11 @@
 
 namespace nus {
 
+// True only when standard input is a file the user redirected keys from: a
+// regular file, a pipe or a socket. A terminal, /dev/null or another
+// character device, or a closed descriptor is not: a program started from a
+// desktop menu or a service manager gets /dev/null and must take its keys
+// from its window or terminal.
 bool StdinIsRedirected();
 // Blocks for the next byte; EndOfInput at end of file or on a read error.
 KeyRead ReadRedirectedKey(KeyCode& key);

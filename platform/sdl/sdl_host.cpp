@@ -2,6 +2,10 @@
 // rate at most, copying only the cells that changed since the last refresh:
 // the work screen redraws on every pass and its address changes colour every
 // time, so a whole-window copy per refresh would keep a core busy for nothing.
+//
+// Built with NUS_SDL_TRACE=1 (the benchmark's copy only), it writes a line on
+// standard error for each key it takes and each frame it shows, with the
+// wall-clock time, for bench/sdl_figures.sh.
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
@@ -18,18 +22,26 @@
 #include <ctime>
 
 #include "console/failure.h"
+#include "presentation/icon.h"
 #include "platform/common/redirected_input.h"
 #include "platform/common/stdio_host.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_view.h"
 #include "platform/sdl/sdl_x11.h"
 
+#ifndef NUS_SDL_TRACE
+#define NUS_SDL_TRACE 0
+#endif
+
 namespace nus {
 
 namespace {
 
+constexpr bool TRACING = NUS_SDL_TRACE != 0;
+
 constexpr char WINDOW_TITLE[] = "NUSTELIGON IN LIRE ED EURO";
 constexpr int DEFAULT_REFRESH_HZ = 60;
+constexpr int ICON_SIZE = 64;
 
 // The beep: a square wave at the pitch of the PC speaker's bell (timer
 // divisor 1331), an eighth of a second, with a short ramp at each end so the
@@ -56,9 +68,27 @@ long long TraceMicros() {
   return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
+// The program's icon on the window, drawn by the program itself.
+void SetIcon(SDL_Window* window) {
+  uint8_t indices[ICON_SIZE * ICON_SIZE];
+  if (!RenderIcon(ICON_SIZE, indices)) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, ICON_SIZE, ICON_SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  for (int y = 0; y < ICON_SIZE; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
+    for (int x = 0; x < ICON_SIZE; ++x) {
+      const Rgb& c = STANDARD_PALETTE[indices[y * ICON_SIZE + x] & 15];
+      row[x] = 0xFF000000u | Uint32{c.r} << 16 | Uint32{c.g} << 8 | Uint32{c.b};
+    }
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 class SdlHost final : public Host {
  public:
-  SdlHost() : redirected_(StdinIsRedirected()), trace_(EnvSet("NUS_SDL_TRACE")) {}
+  explicit SdlHost(const HostOptions& options)
+      : redirected_(StdinIsRedirected()), options_(options), fallback_(options) {}
   ~SdlHost() override { RestoreDisplay(); }
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -81,9 +111,10 @@ class SdlHost final : public Host {
   void DrawRect(SDL_Surface* target, const ViewRect& view, int x0, int y0, int x1, int y1);
   void MapPalette(const SDL_PixelFormat* format);
   void OpenAudio();
+  void SetFullscreen(bool on);
 
   const bool redirected_;
-  const bool trace_;
+  const HostOptions options_;
   bool sdlStarted_ = true;  // WindowCanOpen left video running
   SDL_Window* window_ = nullptr;
   int xFd_ = -1;            // the X connection, when the window is on X
@@ -104,7 +135,11 @@ class SdlHost final : public Host {
 
   KeyQueue keys_;
   SdlKeyTranslator translator_;
+  // Full screen: through the window manager, or, with none running, by the
+  // host itself covering the display (then windowed_ is where to go back to).
   bool fullscreen_ = false;
+  bool coveredByHost_ = false;
+  SDL_Rect windowed_{};
 
   SDL_AudioDeviceID audio_ = 0;
   bool audioTried_ = false;
@@ -120,19 +155,30 @@ class SdlHost final : public Host {
 bool SdlHost::EnterDisplay() {
   if (window_) return true;
   if (!sdlStarted_) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "nusteligon: impossibile aprire la finestra: %s\n", SDL_GetError());
+      return false;
+    }
     sdlStarted_ = true;
   }
-  SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-  const int scale = StartingScale(usable.w, usable.h);
+  int scale = options_.scale;
+  if (scale <= 0) {
+    SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    scale = StartingScale(usable.w, usable.h);
+  }
   window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale,
                              SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-  if (!window_) return false;
+  if (!window_) {
+    std::fprintf(stderr, "nusteligon: impossibile aprire la finestra: %s\n", SDL_GetError());
+    return false;
+  }
   SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  SetIcon(window_);
   xFd_ = XConnectionFd(window_);
   SDL_StartTextInput();
+  if (options_.fullscreen) SetFullscreen(true);
 
   // Xvfb and some drivers have no refresh rate of their own: pace as a
   // common monitor does.
@@ -214,7 +260,7 @@ void SdlHost::Service() {
   SDL_Event event;
   while (window_ && SDL_PollEvent(&event)) Handle(event);
   if (window_ && pending_ && (!anyShown_ || Slot() > shownSlot_)) ShowFrame();
-  if (anyShown_ && !audioTried_) OpenAudio();
+  if (anyShown_ && !audioTried_ && !options_.mute) OpenAudio();
 }
 
 void SdlHost::Handle(const SDL_Event& event) {
@@ -242,10 +288,7 @@ void SdlHost::Handle(const SDL_Event& event) {
         // Alt+Enter belongs to the window, not to the program.
         translator_.swallowText = true;
         if (event.key.repeat) return;
-        fullscreen_ = !fullscreen_;
-        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        wholeWindow_ = true;
-        pending_ = surface_ != nullptr;
+        SetFullscreen(!fullscreen_);
         return;
       }
       break;
@@ -259,9 +302,39 @@ void SdlHost::Handle(const SDL_Event& event) {
   if (redirected_) return;
   const int before = keys_.count;
   translator_.Feed(event, keys_);
-  if (trace_)
+  if constexpr (TRACING)
     for (int i = before; i < keys_.count; ++i)
       std::fprintf(stderr, "nus-sdl key %lld n=%u\n", TraceMicros(), ++keysArrived_);
+}
+
+void SdlHost::SetFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    // A request for full screen is the window manager's to carry out. With
+    // none running (a kiosk started with the program alone) SDL would take
+    // the window for a full-screen one of the display's size while it stays
+    // as it is, and the picture would be drawn off-centre and cut off.
+    coveredByHost_ = !WindowManagerRunning(window_);
+    if (coveredByHost_) {
+      SDL_Rect display{};
+      if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+      SDL_RaiseWindow(window_);
+    } else {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+  } else if (coveredByHost_) {
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+  }
+  fullscreen_ = on;
+  wholeWindow_ = true;
+  pending_ = surface_ != nullptr;
 }
 
 void SdlHost::MapPalette(const SDL_PixelFormat* format) {
@@ -346,7 +419,7 @@ void SdlHost::ShowFrame() {
   pending_ = false;
   anyShown_ = true;
   shownSlot_ = Slot();
-  if (trace_) std::fprintf(stderr, "nus-sdl frame %lld keys=%u\n", TraceMicros(), keysInSurface_);
+  if constexpr (TRACING) std::fprintf(stderr, "nus-sdl frame %lld keys=%u\n", TraceMicros(), keysInSurface_);
 }
 
 void SdlHost::OpenAudio() {
@@ -381,6 +454,7 @@ void SdlHost::OpenAudio() {
 }
 
 void SdlHost::Bell() {
+  if (options_.mute) return;
   if (!audioTried_) OpenAudio();
   if (!audio_) return;
   // Queued, so the call does not wait; a beep already waiting is enough.
@@ -391,19 +465,24 @@ void SdlHost::Bell() {
 
 }  // namespace
 
-bool WindowCanOpen() {
-  if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) return false;
+bool WindowCanOpen(std::string& whyNot) {
+  if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
+    whyNot = "né DISPLAY né WAYLAND_DISPLAY è impostata";
+    return false;
+  }
   // Ctrl+C in the terminal that started the program stays the terminal's; the
   // window's own close button is the only way SDL asks the program to end.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    whyNot = std::string("SDL: ") + SDL_GetError();
     SDL_Quit();
     return false;
   }
   // Dummy, offscreen and KMS/DRM drivers have no desktop to show a window on.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!IsDesktopDriver(driver)) {
+    whyNot = std::string("il driver video \"") + (driver ? driver : "") + "\" di SDL non ha un desktop";
     SDL_Quit();
     return false;
   }
@@ -417,6 +496,6 @@ bool WindowCanOpen() {
   return true;
 }
 
-std::unique_ptr<Host> MakeSdlHost() { return std::make_unique<SdlHost>(); }
+std::unique_ptr<Host> MakeSdlHost(const HostOptions& options) { return std::make_unique<SdlHost>(options); }
 
 }  // namespace nus

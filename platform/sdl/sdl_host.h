@@ -3,16 +3,20 @@
 // points are visible outside; SDL itself stays inside the .cpp files.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "console/host.h"
+#include "platform/host_options.h"
 
 namespace nus {
 
 // True when a desktop session (X11 or Wayland) can take a window. Leaves the
-// video subsystem started for MakeSdlHost when it answers true.
-bool WindowCanOpen();
+// video subsystem started for MakeSdlHost when it answers true; otherwise
+// whyNot says, in Italian, what was missing.
+bool WindowCanOpen(std::string& whyNot);
 
-// The window host. Call only after WindowCanOpen answered true.
-std::unique_ptr<Host> MakeSdlHost();
+// The window host, honouring fullscreen, scale and mute. Call only after
+// WindowCanOpen answered true.
+std::unique_ptr<Host> MakeSdlHost(const HostOptions& options);
 
 }  // namespace nus

@@ -12,20 +12,71 @@
 
 #if NUS_SDL_X11
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
 
 namespace nus {
 
-int XConnectionFd(SDL_Window* window) {
 #if NUS_SDL_X11
+namespace {
+
+Display* XDisplayOf(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-  return ConnectionNumber(info.info.x11.display);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
+// The window named by a WINDOW property of another, or None.
+Window WindowProperty(Display* display, Window of, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  Window found = None;
+  if (XGetWindowProperty(display, of, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &left,
+                         &data) == Success &&
+      type == XA_WINDOW && format == 32 && count == 1)
+    found = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return found;
+}
+
+}  // namespace
+#endif
+
+int XConnectionFd(SDL_Window* window) {
+#if NUS_SDL_X11
+  Display* display = XDisplayOf(window);
+  return display ? ConnectionNumber(display) : -1;
 #else
   (void)window;
   return -1;
+#endif
+}
+
+bool WindowManagerRunning(SDL_Window* window) {
+#if NUS_SDL_X11
+  Display* display = XDisplayOf(window);
+  if (!display) return true;
+  // A window manager of today says so as the desktop standards ask: the root
+  // names a window of its own, which names itself the same way (a stale
+  // name left by one that has ended fails the second test).
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const Window own = WindowProperty(display, DefaultRootWindow(display), check);
+  if (own == None) return false;
+  // The named window may be gone: errors of this one request must not end
+  // the program through Xlib's default handler.
+  XSync(display, False);
+  auto* former = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  const bool alive = WindowProperty(display, own, check) == own;
+  XSync(display, False);
+  XSetErrorHandler(former);
+  return alive;
+#else
+  (void)window;
+  return true;
 #endif
 }
 

@@ -1,4 +1,4 @@
-// The one thing the window host does with X directly, kept apart so that
+// The few things the window host does with X directly, kept apart so that
 // Xlib's macros never meet the rest of the host.
 #pragma once
 
@@ -9,5 +9,11 @@ namespace nus {
 // The descriptor of the window's X connection, to wait on for input; -1 on
 // other drivers or when built without Xlib.
 int XConnectionFd(SDL_Window* window);
+
+// False only on X with no window manager running (a kiosk started by xinit
+// with the program alone): nobody then acts on a request for full screen,
+// and the host has to cover the screen itself. True on other drivers (a
+// Wayland compositor always manages its windows) and without Xlib.
+bool WindowManagerRunning(SDL_Window* window);
 
 }  // namespace nus
