@@ -6,8 +6,20 @@ if(TARGET nus_sdl_host)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sdl/window_check.sh
                    $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
                    ${CMAKE_CURRENT_BINARY_DIR}/sdl/window)
-  # 77: the virtual X server or the X tools are missing.
-  set_tests_properties(sdl.window_matches_replay PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90)
+  add_test(NAME sdl.desktop_menu_start
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sdl/desktop_check.sh
+                   $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
+                   $<TARGET_FILE:nus-make-icon> ${CMAKE_CURRENT_BINARY_DIR}/sdl/desktop)
+  set(nus_sdl_end_to_end sdl.window_matches_replay sdl.desktop_menu_start)
+  foreach(mode bare openbox)
+    add_test(NAME sdl.fullscreen_${mode}
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sdl/fullscreen_check.sh
+                     $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
+                     ${CMAKE_CURRENT_BINARY_DIR}/sdl/fullscreen_${mode} ${mode})
+    list(APPEND nus_sdl_end_to_end sdl.fullscreen_${mode})
+  endforeach()
+  # 77: the virtual X server, the window manager or the X tools are missing.
+  set_tests_properties(${nus_sdl_end_to_end} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90)
 else()
   target_compile_definitions(nus_tests_sdl PRIVATE NUS_NO_SDL=1)
 endif()

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The program started as a desktop menu starts it: no terminal, standard
+# input on /dev/null. The window must open and stay, take its keys from the
+# keyboard (here all typed on the numeric keypad: digits with Num Lock on,
+# an arrow with it off), show what the replay tool draws for the same keys,
+# carry the program's own icon, and end with status 0 on ESC.
+#   desktop_check.sh NUSTELIGON NUSTELIGON-REPLAY NUS-MAKE-ICON WORKDIR
+set -euo pipefail
+program=$1 replay=$2 make_icon=$3 work=$4
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "FAIL: $*"; [ -f program.log ] && { echo "-- program output:"; tail -20 program.log; }; exit 1; }
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
+need_tools Xvfb xdotool xwininfo xprop import convert compare setsid
+rm -rf "$work" && mkdir -p "$work"
+cd "$work"
+trap stop_session EXIT
+
+start_xvfb 1600x1200
+printf ' 1250{DOWN}2000{shot %s/replay.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
+convert replay.png -scale 200% replay-2x.png
+
+start_program
+sleep 0.5
+kill -0 "$run" 2>/dev/null || fail "the program ended at once"
+key() { xdotool key --delay 40 "$@"; }
+key space  # ends the presentation
+sleep 0.3
+# The keypad's keys by their Num Lock off names: the same key gives its digit
+# once Num Lock is on (KP_End is the key of 1, KP_Begin of 5, KP_Insert of 0).
+key Num_Lock
+key KP_End KP_Down KP_Begin KP_Insert
+key Num_Lock
+key KP_Down
+key Num_Lock
+key KP_Down KP_Insert KP_Insert KP_Insert
+key Num_Lock
+sleep 0.5
+import -window "$wid" window.png
+same_picture window.png replay-2x.png 2 0 0 "keypad sale in a window started from a menu"
+
+# The icon: 64 x 64, the very pixels the program draws for it.
+"$make_icon" 64 icon.png
+xprop -id "$wid" -notype 32c _NET_WM_ICON | sed 's/.*= //; s/, /\n/g' | head -n $((2 + 64 * 64)) >icon-window.txt
+convert icon.png -depth 8 txt:- | awk -F'[()]' 'NR > 1 {
+    split($2, c, ","); printf "%.0f\n", 4278190080 + c[1] * 65536 + c[2] * 256 + c[3] }' >icon-drawn.txt
+{ echo 64; echo 64; cat icon-drawn.txt; } >icon-want.txt
+cmp -s icon-window.txt icon-want.txt || fail "the window's icon is not the program's 64 x 64 icon"
+
+end_program
+echo "started with no terminal and /dev/null input: keypad sale matches the replay, icon set, ESC ended with 0"
