@@ -474,10 +474,38 @@ bool WindowCanOpen(std::string& whyNot) {
   // window's own close button is the only way SDL asks the program to end.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    whyNot = std::string("SDL: ") + SDL_GetError();
-    SDL_Quit();
-    return false;
+  if (EnvSet("SDL_VIDEODRIVER")) {
+    // The user's own choice of driver, tried as SDL tries it.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      whyNot = std::string("SDL: ") + SDL_GetError();
+      SDL_Quit();
+      return false;
+    }
+  } else {
+    // Only the desktops the environment names, X first as SDL itself does.
+    // Left to itself SDL would go on to a driver without a desktop, and the
+    // reason there is no window (a display that does not answer) would be lost.
+    const struct {
+      const char* driver;
+      const char* variable;
+      const char* name;
+    } desktops[] = {{"x11", "DISPLAY", "il display X"}, {"wayland", "WAYLAND_DISPLAY", "il compositore Wayland"}};
+    bool started = false;
+    for (const auto& desktop : desktops) {
+      if (!EnvSet(desktop.variable)) continue;
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, desktop.driver);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        started = true;
+        break;
+      }
+      if (!whyNot.empty()) whyNot += "; ";
+      whyNot += std::string(desktop.name) + " " + desktop.variable + "=" + std::getenv(desktop.variable) +
+                " non risponde (SDL: " + SDL_GetError() + ")";
+    }
+    if (!started) {
+      SDL_Quit();
+      return false;
+    }
   }
   // Dummy, offscreen and KMS/DRM drivers have no desktop to show a window on.
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -1,0 +1,183 @@
+// The real program's answers on the command line: bad options end with the
+// usage and status 2 before any display is touched; a host that cannot
+// start gives the fatal report on standard output exactly as ever, one line
+// on standard error saying why, and status 1; the report's key wait in a
+// terminal takes one key, without Enter, and gives the terminal back.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr char REPORT[] =
+    "\nIllegal function call in module NUSTELIG at address 0002:0007\n\nHit any key to return to system\n";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ProgramRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/nus-options-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  struct Outcome {
+    int status;
+    std::string out, err;
+  };
+
+  // Runs the program with no desktop, standard input /dev/null and its two
+  // outputs in files; env is put before it (for example "DISPLAY=:0").
+  Outcome Run(const std::string& args, const std::string& env = "", const std::string& out = "") {
+    const std::string outPath = out.empty() ? dir_ + "/out" : out;
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + env + " '" NUS_PROGRAM "' " + args +
+                                " </dev/null >" + outPath + " 2>" + dir_ + "/err";
+    const int raw = std::system(command.c_str());
+    Outcome o{WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), "", ReadFile(dir_ + "/err")};
+    if (out.empty()) o.out = ReadFile(outPath);
+    return o;
+  }
+
+  std::string dir_;
+};
+
+// One line on standard error, "nusteligon: " and the reason.
+void ExpectReasonLine(const std::string& err, const std::string& mentions, const std::string& what) {
+  EXPECT_EQ(err.rfind("nusteligon: ", 0), 0u) << what << ": " << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << what << ": " << err;
+  EXPECT_NE(err.find(mentions), std::string::npos) << what << ": " << err;
+}
+
+TEST_F(ProgramRun, MalformedCommandLinesGetTheUsageAndStatus2) {
+  for (const char* args : {"--bogus", "-x", "--scale 0", "--scale", "--scale=abc", "extra", "--window --terminal",
+                           "--terminal --fullscreen", "--help=yes"}) {
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.status, 2) << args;
+    // Nothing on standard output: no report, so no host was started.
+    EXPECT_EQ(o.out, "") << args;
+    const size_t usage = o.err.find("\nUso: nusteligon [");
+    EXPECT_EQ(o.err.rfind("nusteligon: ", 0), 0u) << args << ": " << o.err;
+    EXPECT_NE(usage, std::string::npos) << args << ": " << o.err;
+    EXPECT_EQ(o.err.find('\n'), usage) << args << ": one line on what is wrong, then the usage";
+  }
+}
+
+TEST_F(ProgramRun, HelpAndVersionOnStandardOutput) {
+  Outcome o = Run("--help");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out.rfind("Uso: nusteligon [", 0), 0u) << o.out;
+  for (const char* option : {"--window", "--terminal", "--fullscreen", "--scale N", "--mute", "--help", "--version"})
+    EXPECT_NE(o.out.find(std::string("  ") + option + " "), std::string::npos) << option;
+  EXPECT_EQ(o.err, "");
+  o = Run("--version");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "nusteligon " NUS_VERSION "\n");
+  EXPECT_EQ(o.err, "");
+  // An output that cannot be written is a failure, not a silent success.
+  o = Run("--version", "", "/dev/full");
+  EXPECT_NE(o.status, 0);
+}
+
+TEST_F(ProgramRun, AHostThatCannotStartSaysWhy) {
+  const struct {
+    const char* args;
+    const char* env;
+    const char* mentions;
+  } cases[] = {
+      {"", "", "DISPLAY"},                             // no desktop and no terminal
+      {"--mute", "", "terminale"},                     // the same, with an option
+      {"--window", "", "WAYLAND_DISPLAY"},             // a window asked for, no desktop named
+      {"--window", "DISPLAY=:65000", "finestra"},      // a desktop named that is not there
+      {"--terminal", "", "terminale"},                 // standard output is a file
+      {"--terminal", "DISPLAY=:65000", "--terminal"},  // no fall back to the window
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string("[") + c.args + "] " + c.env;
+    const Outcome o = Run(c.args, c.env);
+    EXPECT_EQ(o.status, 1) << what;
+    EXPECT_EQ(o.out, REPORT) << what;
+    ExpectReasonLine(o.err, c.mentions, what);
+  }
+}
+
+// tmux with a socket of its own, one pane of a plain shell.
+class Tmux {
+ public:
+  explicit Tmux(const std::string& dir) : socket_(dir + "/tmux") {}
+  ~Tmux() { Command("kill-server"); }
+  int Command(const std::string& args) {
+    return std::system(("tmux -S '" + socket_ + "' " + args + " >/dev/null 2>&1").c_str());
+  }
+
+ private:
+  std::string socket_;
+};
+
+bool WaitFor(const std::string& path, const std::string& text, double seconds = 15) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (ReadFile(path).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+TEST_F(ProgramRun, ReportTakesOneKeyInATerminalAndGivesItBack) {
+  if (std::system("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "no tmux";
+  // Standard output into a file, keys from the terminal: the report's wait
+  // must end on one key, no Enter, and with a signal too.
+  const struct {
+    const char* name;
+    const char* send;    // tmux send-keys arguments
+    const char* status;  // as the shell prints it
+  } cases[] = {
+      {"one key", "x", "1"},
+      {"an arrow's three bytes", "Up", "1"},
+      {"SIGTERM", nullptr, "143"},
+  };
+  for (const auto& c : cases) {
+    Tmux tmux(dir_);
+    const std::string script = dir_ + "/run.sh";
+    std::ofstream(script) << "stty -a >" << dir_ << "/before\n"
+                          << "bash -c 'echo $$ >" << dir_ << "/pid; exec env -u DISPLAY -u WAYLAND_DISPLAY " NUS_PROGRAM
+                             "' >" << dir_ << "/out 2>/dev/null\n"
+                          << "echo \"status $?\" >" << dir_ << "/status\n"
+                          << "stty -a >" << dir_ << "/after\n"
+                          << "sleep 30\n";
+    ASSERT_EQ(tmux.Command("new-session -d -x 80 -y 24 'bash " + script + "'"), 0);
+    ASSERT_TRUE(WaitFor(dir_ + "/out", "Hit any key")) << c.name;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Nothing ends it before a key comes.
+    EXPECT_EQ(ReadFile(dir_ + "/status"), "") << c.name;
+    if (c.send) {
+      tmux.Command(std::string("send-keys ") + c.send);
+    } else {
+      std::system(("kill -TERM $(cat " + dir_ + "/pid)").c_str());
+    }
+    ASSERT_TRUE(WaitFor(dir_ + "/status", "status")) << c.name << ": the key did not end the report";
+    EXPECT_EQ(ReadFile(dir_ + "/status"), std::string("status ") + c.status + "\n") << c.name;
+    ASSERT_TRUE(WaitFor(dir_ + "/after", "speed")) << c.name;
+    EXPECT_EQ(ReadFile(dir_ + "/after"), ReadFile(dir_ + "/before")) << c.name << ": terminal settings changed";
+    std::remove((dir_ + "/status").c_str());
+    std::remove((dir_ + "/after").c_str());
+    std::remove((dir_ + "/out").c_str());
+  }
+}
+
+}  // namespace
