@@ -2,16 +2,19 @@
 # Figures of the window host on a virtual X server, medians of RUNS runs
 # (default 5): time from process start to the first frame on view, peak
 # memory, CPU over 10 s idle on the work screen, frames shown per second
-# while idle, and time from a key event to the frame that shows it
-# (NUS_SDL_TRACE=1 timestamps). Each run measures, the same way on the same
-# server, the floor nus_sdl_floor too: a bare SDL2 window set up and paced as
-# the host's, showing one unchanged image; the host's figures are printed
-# beside the floor's and as host / floor.
+# while idle, and time from a key event to the frame that shows it. The
+# program measured is bench/nusteligon-traced: the shipped program on the
+# benchmark's copy of the window host, which writes a timestamped line for
+# each key and frame (the shipped one writes none). Each run measures, the
+# same way on the same server, the floor nus_sdl_floor too (its lines with
+# NUS_SDL_TRACE=1): a bare SDL2 window set up and paced as the host's,
+# showing one unchanged image; the host's figures are printed beside the
+# floor's and as host / floor.
 #   bench/sdl_figures.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=${1:-build/release}
 runs=${2:-5}
-host=$(realpath "$build/platform/nusteligon")
+host=$(realpath "$build/bench/nusteligon-traced")
 floor=$(realpath "$build/bench/nus_sdl_floor")
 for p in "$host" "$floor"; do [ -x "$p" ] || { echo "no program at $p (build it first)" >&2; exit 2; }; done
 title='^NUSTELIGON IN LIRE ED EURO$'
