@@ -204,6 +204,7 @@ void SdlHost::RestoreDisplay() {
   pending_ = false;
   if (sdlStarted_) SDL_Quit();
   sdlStarted_ = false;
+  fallback_.RestoreDisplay();  // the terminal, when the report waited on it
 }
 
 void SdlHost::Present(const GraphicsSurface& surface) {

@@ -20,6 +20,9 @@ start_xvfb 1600x1200
 printf ' 1250{DOWN}2000{shot %s/replay.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
 convert replay.png -scale 200% replay-2x.png
 
+# No environment variable changes what the program does: the timing trace
+# belongs to the benchmark's copy alone.
+export NUS_SDL_TRACE=1
 start_program
 sleep 0.5
 kill -0 "$run" 2>/dev/null || fail "the program ended at once"
@@ -48,4 +51,5 @@ convert icon.png -depth 8 txt:- | awk -F'[()]' 'NR > 1 {
 cmp -s icon-window.txt icon-want.txt || fail "the window's icon is not the program's 64 x 64 icon"
 
 end_program
+! grep -q 'nus-sdl' program.log || fail "the shipped program wrote timing lines"
 echo "started with no terminal and /dev/null input: keypad sale matches the replay, icon set, ESC ended with 0"
