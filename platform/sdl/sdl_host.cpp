@@ -22,12 +22,15 @@
 #include <ctime>
 
 #include "console/failure.h"
-#include "presentation/icon.h"
 #include "platform/common/redirected_input.h"
 #include "platform/common/stdio_host.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_view.h"
 #include "platform/sdl/sdl_x11.h"
+
+// WINDOW_ICON and WINDOW_ICON_SIZE, drawn at the build by the program's own
+// icon code (window_icon_table.cpp).
+#include "window_icon.inc"
 
 #ifndef NUS_SDL_TRACE
 #define NUS_SDL_TRACE 0
@@ -41,7 +44,6 @@ constexpr bool TRACING = NUS_SDL_TRACE != 0;
 
 constexpr char WINDOW_TITLE[] = "NUSTELIGON IN LIRE ED EURO";
 constexpr int DEFAULT_REFRESH_HZ = 60;
-constexpr int ICON_SIZE = 64;
 
 // The beep: a square wave at the pitch of the PC speaker's bell (timer
 // divisor 1331), an eighth of a second, with a short ramp at each end so the
@@ -68,16 +70,15 @@ long long TraceMicros() {
   return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
-// The program's icon on the window, drawn by the program itself.
+// The program's icon on the window.
 void SetIcon(SDL_Window* window) {
-  uint8_t indices[ICON_SIZE * ICON_SIZE];
-  if (!RenderIcon(ICON_SIZE, indices)) return;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, ICON_SIZE, ICON_SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
+  constexpr int size = WINDOW_ICON_SIZE;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!icon) return;
-  for (int y = 0; y < ICON_SIZE; ++y) {
+  for (int y = 0; y < size; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
-    for (int x = 0; x < ICON_SIZE; ++x) {
-      const Rgb& c = STANDARD_PALETTE[indices[y * ICON_SIZE + x] & 15];
+    for (int x = 0; x < size; ++x) {
+      const Rgb& c = STANDARD_PALETTE[WINDOW_ICON[y * size + x] & 15];
       row[x] = 0xFF000000u | Uint32{c.r} << 16 | Uint32{c.g} << 8 | Uint32{c.b};
     }
   }
