@@ -45,6 +45,8 @@ void OnEndingSignal(int signal) {
   raise(signal);
 }
 
+void LeaveKeyMode();
+
 void EnterKeyMode() {
   if (gKeyMode) return;
   if (tcgetattr(STDIN_FILENO, &gSavedMode) != 0) return;
@@ -52,6 +54,8 @@ void EnterKeyMode() {
   keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
+  // The handlers first, so that no signal can find the mode changed and
+  // nobody there to put it back.
   for (size_t i = 0; i < sizeof ENDING_SIGNALS / sizeof ENDING_SIGNALS[0]; ++i) {
     sigaction(ENDING_SIGNALS[i], nullptr, &gFormerActions[i]);
     // A signal the parent chose to ignore stays ignored.
@@ -63,7 +67,7 @@ void EnterKeyMode() {
     sigaction(ENDING_SIGNALS[i], &action, nullptr);
   }
   gKeyMode = 1;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &keys) != 0) gKeyMode = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &keys) != 0) LeaveKeyMode();
 }
 
 void LeaveKeyMode() {

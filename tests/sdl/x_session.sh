@@ -45,7 +45,7 @@ start_openbox() {
 # start_program ARGS...: as a desktop menu starts it, with no terminal
 # (setsid) and standard input on /dev/null; sets $wid to its window.
 start_program() {
-  setsid "$program" "$@" </dev/null >program.log 2>&1 &
+  setsid --wait "$program" "$@" </dev/null >program.log 2>&1 &
   run=$!
   wid=$(timeout 10 xdotool search --sync --name "$TITLE" | head -n1) || fail "no window titled $TITLE"
   # Without a window manager the focus follows the pointer.
