@@ -46,7 +46,10 @@ class ProgramRun : public ::testing::Test {
   // outputs in files; env is put before it (for example "DISPLAY=:0").
   Outcome Run(const std::string& args, const std::string& env = "", const std::string& out = "") {
     const std::string outPath = out.empty() ? dir_ + "/out" : out;
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + env + " '" NUS_PROGRAM "' " + args +
+    // A sanitizer build's leak checker keeps its list of suppressions to
+    // itself: standard error is the program's.
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY LSAN_OPTIONS=\"${LSAN_OPTIONS:-}:print_suppressions=0\" " +
+                                env + " '" NUS_PROGRAM "' " + args +
                                 " </dev/null >" + outPath + " 2>" + dir_ + "/err";
     const int raw = std::system(command.c_str());
     Outcome o{WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), "", ReadFile(dir_ + "/err")};
