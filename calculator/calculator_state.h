@@ -25,10 +25,10 @@ extern double TotalsTable[TOTAL_ROWS][CURRENCY_COLUMNS];
 // further 0, and only the last ten or eleven digits count for the amount),
 // but a held key only adds to the count of the last run, so the storage
 // never grows with it. The runs themselves stay few: an edit whose amount
-// leaves the 32-bit range is refused, and a digit other than 0 nine places
-// from the end of a EURO string (ten of a LIRE string) already reads at
-// least 1000000000 cents or 10000000000 lire, so every string the form can
-// reach is a run of zeros and at most ten digits after it: eleven runs.
+// leaves the 32-bit range is refused, and a digit other than 0 in the tenth
+// place from the end of a EURO string (the eleventh of a LIRE string) reads
+// at least 1000000000 cents or 10000000000 lire, so every string the form
+// can reach is a run of zeros and at most ten digits after it: eleven runs.
 // An edit that would need a run past ENTRY_RUN_CAPACITY is refused all the
 // same, a bound no key sequence reaches.
 inline constexpr int ENTRY_RUN_CAPACITY = 16;
