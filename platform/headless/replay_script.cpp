@@ -215,6 +215,7 @@ void ReplayScript::AddCapture(ScriptEvent::Kind kind, std::string_view path) {
 
 bool ReplayScript::Next(size_t& position, ScriptStep& step) const {
   const size_t size = code_.size();
+  step = ScriptStep{};
   if (position >= size) return false;
   const uint8_t op = code_[position++];
   if (op >= 1 && op <= 127) {
