@@ -6,7 +6,9 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace nus {
@@ -389,6 +391,8 @@ bool ParseScript(std::string_view text, std::vector<ScriptEvent>& events, Script
   return true;
 }
 
+void ScriptText::Free::operator()(char* p) const { std::free(p); }
+
 bool ReadScript(int fd, ScriptText& text, std::string& error) {
   text = ScriptText{};
   struct stat st;
@@ -411,15 +415,19 @@ bool ReadScript(int fd, ScriptText& text, std::string& error) {
     }
     capacity = static_cast<size_t>(st.st_size) + 1;
   }
-  std::unique_ptr<char[]> bytes(new char[capacity]);
+  // Grown with realloc, which moves a large block by remapping its pages
+  // rather than copying them, so reading never holds two copies.
+  std::unique_ptr<char[], ScriptText::Free> bytes(static_cast<char*>(std::malloc(capacity)));
+  if (!bytes) throw std::bad_alloc();
   size_t size = 0;
   for (;;) {
     if (size == capacity) {
       if (capacity == most) break;
       const size_t grown = capacity > most / 2 ? most : capacity * 2;
-      std::unique_ptr<char[]> larger(new char[grown]);
-      std::memcpy(larger.get(), bytes.get(), size);
-      bytes = std::move(larger);
+      char* larger = static_cast<char*>(std::realloc(bytes.get(), grown));
+      if (!larger) throw std::bad_alloc();
+      bytes.release();
+      bytes.reset(larger);
       capacity = grown;
     }
     const ssize_t got = read(fd, bytes.get() + size, capacity - size);

@@ -91,7 +91,10 @@ std::string CaptureTargetProblem(const std::string& path);
 
 // A script read whole from a file descriptor, at most MAX_SCRIPT_BYTES.
 struct ScriptText {
-  std::unique_ptr<char[]> bytes;
+  struct Free {
+    void operator()(char* p) const;
+  };
+  std::unique_ptr<char[], Free> bytes;
   size_t size = 0;
   std::string_view View() const { return {bytes.get(), size}; }
 };
