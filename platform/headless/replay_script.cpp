@@ -329,6 +329,7 @@ bool ParseScript(std::string_view text, ReplayScript& script, ScriptError& error
   script.Clear();
   auto fail = [&](uint64_t l, uint64_t c, std::string m) {
     error = ScriptError{l, c, std::move(m)};
+    script.Clear();  // a script that does not parse has no steps
     return false;
   };
   if (text.size() > MAX_SCRIPT_BYTES) return fail(1, 1, TooLongMessage());

@@ -74,7 +74,8 @@ struct ScriptError {
   std::string message;  // printable ASCII only: bytes of the script are escaped
 };
 
-// Parses a whole script. On failure returns false with the first error.
+// Parses a whole script. On failure returns false with the first error and
+// an empty script.
 // Capture targets are checked here (an existing target must be a regular
 // file or a link to one; a new one needs a writable folder), so a bad one
 // stops the run before anything happens.
