@@ -130,6 +130,9 @@ class Pane {
   bool Ended() { return !ReadFile(dir_ + "/after").empty(); }
   bool Suspended() { return !ReadFile(dir_ + "/suspended").empty(); }
   void Resume() { std::ofstream(dir_ + "/resume") << "\n"; }
+  void Resize(int width, int height) {
+    Run(tmux_ + "resize-window -t t -x " + std::to_string(width) + " -y " + std::to_string(height));
+  }
   int Status() { return std::atoi(ReadFile(dir_ + "/status").c_str()); }
   pid_t Pid() { return static_cast<pid_t>(std::atoi(ReadFile(dir_ + "/pid").c_str())); }
   bool TakenOver() { return Show("#{alternate_on}") == "1"; }
@@ -141,10 +144,18 @@ class Pane {
 
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
+// The settings of stty -a without the size, which a resize changes.
+std::string WithoutSize(std::string settings) {
+  const size_t rows = settings.find("rows ");
+  const size_t end = settings.find("line = ");
+  if (rows != std::string::npos && end != std::string::npos && end > rows) settings.erase(rows, end - rows);
+  return settings;
+}
+
 // The terminal as the shell had it, and the program's hands off it.
 void ExpectGivenBack(Pane& pane) {
   ASSERT_TRUE(WaitFor([&] { return pane.Ended(); })) << "the program did not end";
-  EXPECT_EQ(ReadFile(pane.Dir() + "/after"), ReadFile(pane.Dir() + "/before"));
+  EXPECT_EQ(WithoutSize(ReadFile(pane.Dir() + "/after")), WithoutSize(ReadFile(pane.Dir() + "/before")));
   EXPECT_EQ(pane.Show("#{alternate_on}"), "0");
   EXPECT_EQ(pane.Show("#{cursor_flag}"), "1");
 }
@@ -203,7 +214,9 @@ struct SizeCase {
   const char* name;
   int width, height;
   int top, left;  // where the 80 x 60 cells stand
+  int grownWidth = 0, grownHeight = 0;  // the terminal resized to this once the program runs
 };
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 
 class TerminalSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
@@ -217,6 +230,11 @@ TEST_P(TerminalSizeTest, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
   const SizeCase& size = GetParam();
   Pane pane(size.name, size.width, size.height, NUS_PROGRAM);
   ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); })) << "the program did not take the terminal";
+  if (size.grownWidth) {
+    pane.Resize(size.grownWidth, size.grownHeight);
+    ASSERT_TRUE(WaitFor([&] { return pane.Show("#{pane_width}x#{pane_height}") ==
+                                     std::to_string(size.grownWidth) + "x" + std::to_string(size.grownHeight); }));
+  }
   ExpectRawWhileRunning(pane);
 
   pane.Keys("x");  // ends the presentation (and is ignored on the work screen)
@@ -239,7 +257,8 @@ TEST_P(TerminalSizeTest, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TerminalSizeTest,
                          ::testing::Values(SizeCase{"exact", 80, 60, 0, 0}, SizeCase{"larger", 100, 70, 5, 10},
-                                           SizeCase{"one_more", 83, 63, 1, 1}),
+                                           SizeCase{"one_more", 83, 63, 1, 1},
+                                           SizeCase{"grown", 80, 60, 6, 11, 102, 72}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Each way of ending it: a signal from outside, or keys typed (Ctrl+C,
@@ -249,6 +268,7 @@ struct SignalCase {
   int signal;
   const char* keys = nullptr;  // typed instead of sending the signal
 };
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 class TerminalSignalTest : public ::testing::TestWithParam<SignalCase> {};
 
@@ -292,6 +312,7 @@ struct StopCase {
   int signal;
   bool handsBack;
 };
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class TerminalStopTest : public ::testing::TestWithParam<StopCase> {};
 
@@ -347,6 +368,7 @@ struct RefusalCase {
   const char* environment;  // set for the program only
   std::vector<std::string> reason;  // the standard error line holds each of these
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class TerminalRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -414,26 +436,46 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"unknown", 80, 60, "TERM=no-such-terminal", {"\"no-such-terminal\"", "TERM"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TerminalInTmux, RedirectedKeysStillShowOnTheTerminal) {
+// Keys from a file, the screen on the terminal: the end of the file ends
+// the program, and the terminal's Ctrl+C still does (it is no key here, so
+// the terminal keeps it as its signal key).
+struct RedirectedCase {
+  const char* name;
+  const char* terminalKeys;  // typed on the terminal, or nullptr to end the file
+  int status;
+};
+void PrintTo(const RedirectedCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalRedirectedTest : public ::testing::TestWithParam<RedirectedCase> {};
+
+TEST_P(TerminalRedirectedTest, RedirectedKeysStillShowOnTheTerminal) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  const std::string fifo = std::string(::testing::TempDir()) + "nus_tmux_keys_" + std::to_string(getpid());
+  const RedirectedCase& way = GetParam();
+  const std::string fifo = std::string(::testing::TempDir()) + "nus_tmux_keys_" + way.name + std::to_string(getpid());
   unlink(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  Pane pane("redirected", 80, 60, std::string(NUS_PROGRAM) + " < " + fifo);
+  Pane pane(std::string("redirected_") + way.name, 80, 60, std::string(NUS_PROGRAM) + " < " + fifo);
   const int writer = open(fifo.c_str(), O_WRONLY);
   ASSERT_GE(writer, 0);
   ASSERT_EQ(write(writer, "x1250", 5), 5);
-  const bool shown = WaitFor([&] {
-    const auto rows = pane.Capture();
-    return rows.size() > 15 && rows[14].find(U"12.50") != std::u32string::npos;
-  });
+  const bool shown = WaitFor([&] { return RowHas(pane, 14, U"12.50"); });
   EXPECT_TRUE(shown) << "the file's keys did not reach the work screen";
   EXPECT_TRUE(pane.TakenOver());
-  close(writer);  // the end of the input ends the program
+  if (way.terminalKeys) {
+    pane.Keys(way.terminalKeys);
+  } else {
+    close(writer);  // the end of the input ends the program
+  }
   ExpectGivenBack(pane);
-  EXPECT_EQ(pane.Status(), 0);
+  EXPECT_EQ(pane.Status(), way.status);
+  if (way.terminalKeys) close(writer);
   unlink(fifo.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, TerminalRedirectedTest,
+                         ::testing::Values(RedirectedCase{"end_of_input", nullptr, 0},
+                                           RedirectedCase{"ctrl_c", "C-c", 128 + SIGINT}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 #endif
