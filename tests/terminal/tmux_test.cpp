@@ -342,9 +342,11 @@ TEST_P(TerminalStopTest, StopHandsTheTerminalBackAndReturnTakesItAgain) {
 
   pane.Resume();
   ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); })) << "the terminal was not taken again";
-  // Drawn anew: the amount typed before the stop is on view again, and the
-  // keys work as before.
+  // Drawn anew: the amount typed before the stop is on view again, the
+  // program's modes are back, and the keys work as before.
   EXPECT_TRUE(WaitFor([&] { return RowHas(pane, 14, U"12.50") && RowHas(pane, 14, U"Importo"); }));
+  EXPECT_TRUE(WaitFor([&] { return pane.Settings().find(" -icanon ") != std::string::npos; }))
+      << "the terminal's modes were not set again";
   ExpectRawWhileRunning(pane);
   pane.Keys("5");
   EXPECT_TRUE(WaitFor([&] { return RowHas(pane, 14, U"125.05"); })) << "keys after the return are lost";
