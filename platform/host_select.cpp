@@ -17,7 +17,7 @@ std::unique_ptr<Host> SelectHost() {
   if (WindowCanOpen()) return MakeSdlHost();
 #endif
 #if NUS_HAVE_TERMINAL
-  if (isatty(STDOUT_FILENO)) return MakeTerminalHost();
+  if (isatty(STDOUT_FILENO)) return MakeTerminalHost(HostOptions{});
 #endif
   return std::make_unique<StdioHost>();
 }
