@@ -52,6 +52,9 @@ int DependentRow(int row) {
 
 // The LIRE amount of the dependent row of an edit of row, from the rows' LIRE
 // amounts: the balance still to be paid, or the change still to be given.
+// Typed amounts stay within 32 bits, but a recomputed row can go beyond
+// them (C2 after 1936269709 lire in A and in C1 is -3872539418); in 64 bits
+// every sum here is exact, and so is its double.
 int64_t DependentLire(const int64_t lire[AMOUNT_ROWS], int row) {
   switch (row) {
     case ROW_B1: return lire[ROW_A] - lire[ROW_B1];
@@ -91,35 +94,39 @@ int64_t ReadEntryAmount(std::string_view digits, int column) {
 
 bool EditField(int row, int column, std::string_view text) {
   EntryString& entry = EntryTable[row][column];
-  if (entry.length + text.size() > static_cast<size_t>(ENTRY_CAPACITY)) return false;
-
-  // The candidate is built in place past the stored length; it becomes the
-  // string only when the length is moved at the end.
-  for (size_t i = 0; i < text.size(); ++i) entry.digits[entry.length + i] = text[i];
-  const std::string_view candidate(entry.digits, entry.length + text.size());
-
   const bool euro = column == COLUMN_EURO;
-  if (!LessInCharacterOrder(candidate, euro ? EURO_STRING_LIMIT : LIRE_STRING_LIMIT)) return false;
+  const std::string_view limit = euro ? EURO_STRING_LIMIT : LIRE_STRING_LIMIT;
+  const int window = euro ? EURO_WINDOW : LIRE_WINDOW;
+  const int added = static_cast<int>(text.size());  // 0 or 1
+  if (added > 0 && !entry.CanAppend(text[0])) return false;
+
+  // Only the candidate's first characters decide the character-order test
+  // (one past the limit's length tells a longer string from the limit
+  // itself), and only its last ten or eleven its amount; both are taken
+  // from the stored runs with the text put behind them.
+  char head[EURO_WINDOW + LIRE_WINDOW];
+  const int headWanted = static_cast<int>(limit.size()) + 1;
+  int headLength = entry.Head(head, headWanted);
+  for (int i = 0; i < added && headLength < headWanted; ++i) head[headLength++] = text[i];
+  if (!LessInCharacterOrder(std::string_view(head, headLength), limit)) return false;
   if (euro ? AmountTable[row][COLUMN_LIRE] >= LIRE_AMOUNT_LIMIT
            : AmountTable[row][COLUMN_EURO] >= EURO_AMOUNT_LIMIT)
     return false;
 
-  const int64_t amount = ReadEntryAmount(candidate, column);
-  const int64_t cents = euro ? amount : (InInt32(amount) ? LireToEuro(amount) : 0);
-  const int64_t lire = euro ? (InInt32(amount) ? EuroToLire(amount) : 0) : amount;
-  // Strings kept apart from the amounts shown (a recomputed row keeps its
+  char tail[LIRE_WINDOW];
+  int tailLength = entry.Tail(tail, window - added);
+  for (int i = 0; i < added; ++i) tail[tailLength++] = text[i];
+  const int64_t amount = ReadEntryAmount(std::string_view(tail, tailLength), column);
+  // A string kept apart from the amount shown (a recomputed row keeps its
   // own) can read an amount whose conversion leaves the signed 32-bit range
-  // the original worked in; such an edit is refused like the others.
-  if (!InInt32(amount) || !InInt32(cents) || !InInt32(lire)) return false;
-  const int dependent = DependentRow(row);
-  if (dependent >= 0) {
-    int64_t rowLire[AMOUNT_ROWS];
-    for (int r = 0; r < AMOUNT_ROWS; ++r) rowLire[r] = CellLire(AmountTable[r][COLUMN_LIRE]);
-    rowLire[row] = lire;
-    if (!InInt32(DependentLire(rowLire, row))) return false;
-  }
+  // the original worked in; such an edit is refused like the others. The
+  // rows it recomputes are worked out in 64 bits and are never refused.
+  if (!InInt32(amount)) return false;
+  const int64_t cents = euro ? amount : LireToEuro(amount);
+  const int64_t lire = euro ? EuroToLire(amount) : amount;
+  if (!InInt32(cents) || !InInt32(lire)) return false;
 
-  entry.length = static_cast<uint16_t>(candidate.size());
+  if (added > 0) entry.Append(text[0]);
   SetRow(row, cents, lire);
   RecomputeDependents(row);
   return true;

@@ -3,7 +3,7 @@
 // They are public so that the tests and the fuzzer can read them directly.
 #pragma once
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 namespace nus {
 
@@ -20,17 +20,44 @@ inline constexpr int TOTAL_ROWS = 3;
 extern double AmountTable[AMOUNT_ROWS][CURRENCY_COLUMNS];
 extern double TotalsTable[TOTAL_ROWS][CURRENCY_COLUMNS];
 
-// The digits typed into one field. Holding the 0 key in a row at zero
-// lengthens a string without end (only its last ten or eleven digits count),
-// so the storage is bounded: ENTRY_CAPACITY digits is minutes of a held key,
-// and an edit that would go past it is refused like any other.
-inline constexpr int ENTRY_CAPACITY = 4096;
+// The digits typed into one field, kept as runs of one repeated digit.
+// Holding a key lengthens a string without end (a row at zero takes every
+// further 0, and only the last ten or eleven digits count for the amount),
+// but a held key only adds to the count of the last run, so the storage
+// never grows with it. The runs themselves stay few: an edit whose amount
+// leaves the 32-bit range is refused, and a digit other than 0 in the tenth
+// place from the end of a EURO string (the eleventh of a LIRE string) reads
+// at least 1000000000 cents or 10000000000 lire, so every string the form
+// can reach is a run of zeros and at most ten digits after it: eleven runs.
+// An edit that would need a run past ENTRY_RUN_CAPACITY is refused all the
+// same, a bound no key sequence reaches.
+inline constexpr int ENTRY_RUN_CAPACITY = 16;
+
+struct DigitRun {
+  uint64_t count;  // at least 1
+  char digit;
+};
 
 struct EntryString {
-  uint16_t length;
-  char digits[ENTRY_CAPACITY];
+  uint64_t length;  // digits in all runs
+  uint32_t runCount;
+  DigitRun runs[ENTRY_RUN_CAPACITY];
 
-  std::string_view View() const { return {digits, length}; }
+  // The string of one digit ("0" after a start, and after C).
+  void Assign(char digit);
+  // Whether one more digit fits; a digit equal to the last one always does.
+  bool CanAppend(char digit) const;
+  // Appends a digit; the caller has asked CanAppend.
+  void Append(char digit);
+  // Drops the last digit; the string must not be empty.
+  void RemoveLast();
+  // The first (Head) or last (Tail) min(n, length) digits into out;
+  // returns how many were written.
+  int Head(char* out, int n) const;
+  int Tail(char* out, int n) const;
+  // The whole string, for tests and diagnostics only: it allocates, and
+  // the program itself never calls it.
+  std::string Text() const;
 };
 extern EntryString EntryTable[AMOUNT_ROWS][CURRENCY_COLUMNS];
 

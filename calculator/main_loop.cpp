@@ -62,14 +62,13 @@ KeyOutcome DispatchKey(const KeyCode& key) {
   EntryString& entry = EntryTable[FieldCursor.row][FieldCursor.column];
   if (IsChar(upper, 'C')) {
     // The string stays "0" even when the edit is refused.
-    entry.digits[0] = '0';
-    entry.length = 1;
+    entry.Assign('0');
     EditActiveField("0");
     return KeyOutcome::Continue;
   }
   if (IsChar(upper, KEY_BACKSPACE) && entry.length > 0) {
     // The string stays shortened even when the edit is refused.
-    --entry.length;
+    entry.RemoveLast();
     EditActiveField("");
     return KeyOutcome::Continue;
   }

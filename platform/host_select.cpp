@@ -20,17 +20,6 @@ constexpr char NOT_A_TERMINAL[] = "l'uscita standard non è un terminale";
 constexpr char TRY_DESKTOP_OR_TERMINAL[] =
     "avviate il programma in una sessione grafica o in un terminale di almeno 80 x 60";
 
-#if NUS_HAVE_TERMINAL
-// The terminal host takes the options where its maker accepts them.
-template <typename Options>
-std::unique_ptr<Host> OpenTerminal(const Options& options) {
-  if constexpr (requires { MakeTerminalHost(options); }) {
-    return MakeTerminalHost(options);
-  } else {
-    return [](const auto&... none) { return MakeTerminalHost(none...); }();
-  }
-}
-#endif
 
 std::unique_ptr<Host> NoDisplay(const HostOptions& options, const std::string& reason) {
   return std::make_unique<StdioHost>(options, reason);
@@ -56,7 +45,7 @@ std::unique_ptr<Host> SelectHost(const HostOptions& options) {
 
   const bool terminal = isatty(STDOUT_FILENO) != 0;
 #if NUS_HAVE_TERMINAL
-  if (terminal) return OpenTerminal(options);
+  if (terminal) return MakeTerminalHost(options);
 #endif
   if (options.choice == HostChoice::Terminal) {
 #if NUS_HAVE_TERMINAL

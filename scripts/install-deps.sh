@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those that
-# are missing; safe to run again. Uses sudo only when not already root.
+# Installs the Debian packages the project needs, only those that are
+# missing; safe to run again. Uses sudo only when not already root.
+# Usage: scripts/install-deps.sh [run|test]
+#   run   what building and running the programs needs
+#   test  that, and the tools of the tests (the default)
 set -euo pipefail
+mode=${1:-test}
 
-packages=(
+# Building and running: compiler, build tools, the libraries the programs
+# link, and the console fonts the glyph tables are made from.
+run_packages=(
   cmake ninja-build g++ pkg-config
   zlib1g-dev libpng-dev console-setup-linux
-  libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libncurses-dev
+)
+# The tests, the benchmarks and the fuzz run; the install and package checks
+# (desktop entry, AppStream, man pages, the Debian package and its lint).
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick tmux
   openbox x11-utils
   clang libclang-rt-14-dev
+  desktop-file-utils appstream groff-base dpkg-dev file lintian
 )
+case "$mode" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 if [ -n "${NUS_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$NUS_EXTRA_PACKAGES"
   packages+=("${extra[@]}")

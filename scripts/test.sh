@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the release
-# build, and the whole suite again under AddressSanitizer and UBSan. The
-# browser build's tools (emscripten, chromium, playwright-core) are installed
-# too, so the browser test runs rather than skips.
+# Installs what is missing (the test tools too), then builds and runs every
+# test: the release build, and the whole suite again under AddressSanitizer
+# and UBSan, then a bounded fuzz run. The browser build's tools (emscripten,
+# chromium, playwright-core) are installed too, so the browser test runs
+# rather than skips. The last line says whether everything passed, or which
+# step failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+step="installing the packages"
+trap 'status=$?
+if [ "$status" -eq 0 ]; then echo "test.sh: PASSED (release, asan, fuzz)"
+else echo "test.sh: FAILED while $step (status $status)"; fi' EXIT
+
+scripts/install-deps.sh test
 scripts/install-web-deps.sh
 jobs=$(nproc)
 for preset in release asan; do
   echo "== $preset"
-  cmake --preset "$preset" >/dev/null
+  step="configuring the $preset preset"
+  cmake --preset "$preset" -DNUS_WITH_TESTS=ON -DNUS_WITH_BENCH=$([ "$preset" = asan ] && echo OFF || echo ON) >/dev/null
+  step="building the $preset preset"
   cmake --build --preset "$preset" -j "$jobs"
+  step="running the $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
 # A bounded fuzz run of the key stream (clang, libFuzzer, ASan, UBSan).
 echo "== fuzz"
+step="running the fuzz run"
 scripts/fuzz.sh 120

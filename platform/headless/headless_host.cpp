@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "console/cp437.h"
+#include "platform/headless/capture_file.h"
 #include "console/failure.h"
 
 namespace nus {
 
-HeadlessHost::HeadlessHost(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+HeadlessHost::HeadlessHost(ReplayScript script) : script_(std::move(script)) {}
 
 bool HeadlessHost::EnterDisplay() {
   if (failDisplay_) return false;
@@ -18,8 +19,12 @@ bool HeadlessHost::EnterDisplay() {
 void HeadlessHost::Present(const GraphicsSurface&) {}
 
 uint64_t HeadlessHost::ClockHundredths() const {
-  // One PC timer tick is 65536 / 1193180 s.
-  return (clockBase_ + ticks_ * 6553600 / 1193180) % (24ull * 3600 * 100);
+  // One PC timer tick is 65536 / 1193180 s, so 1193180 ticks are exactly
+  // 6553600 hundredths. Split that way, the sum is exact for any count of
+  // ticks without a product that could overflow.
+  constexpr uint64_t DAY = 24ull * 3600 * 100;
+  const uint64_t whole = ticks_ / 1193180, rest = ticks_ % 1193180;
+  return (clockBase_ % DAY + whole % DAY * 6553600 % DAY + rest * 6553600 / 1193180) % DAY;
 }
 
 TimeOfDay HeadlessHost::Now() {
@@ -43,8 +48,8 @@ KeyRead HeadlessHost::ReadKey(KeyCode& key) {
       }
       inWait_ = false;
     }
-    if (next_ >= events_.size()) return KeyRead::EndOfInput;
-    const ScriptEvent& ev = events_[next_++];
+    ScriptStep ev;
+    if (!script_.Next(position_, ev)) return KeyRead::EndOfInput;
     std::string error;
     switch (ev.kind) {
       case ScriptEvent::Kind::Key:
@@ -60,8 +65,9 @@ KeyRead HeadlessHost::ReadKey(KeyCode& key) {
         break;
       case ScriptEvent::Kind::Shot:
       case ScriptEvent::Kind::Text: {
-        bool ok = ev.kind == ScriptEvent::Kind::Shot ? WriteScreenPng(gSurface, ev.path, error)
-                                                     : WriteTextView(gSurface, ev.path, error);
+        const std::string path(ev.path);
+        const bool ok = ev.kind == ScriptEvent::Kind::Shot ? WriteScreenPng(gSurface, path, error)
+                                                           : WriteTextView(gSurface, path, error);
         if (!ok) {
           captureError_ = error;
           EndProcess(2);
@@ -105,16 +111,11 @@ std::string TextView(const GraphicsSurface& surface) {
 }
 
 bool WriteTextView(const GraphicsSurface& surface, const std::string& path, std::string& error) {
-  std::string view = TextView(surface);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    error = "cannot write " + path;
-    return false;
-  }
-  bool ok = std::fwrite(view.data(), 1, view.size(), f) == view.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) error = "cannot write " + path;
-  return ok;
+  const std::string view = TextView(surface);
+  ReplacingFile file(path);
+  FILE* f = file.Stream();
+  const bool ok = f && std::fwrite(view.data(), 1, view.size(), f) == view.size();
+  return file.Commit(ok, error);
 }
 
 }  // namespace nus

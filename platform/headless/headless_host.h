@@ -11,7 +11,8 @@ namespace nus {
 
 class HeadlessHost final : public Host {
  public:
-  explicit HeadlessHost(std::vector<ScriptEvent> events);
+  // Takes a parsed script, or a list of steps (converted to one).
+  explicit HeadlessHost(ReplayScript script);
 
   bool EnterDisplay() override;
   void Present(const GraphicsSurface& surface) override;
@@ -23,7 +24,7 @@ class HeadlessHost final : public Host {
   void RestoreDisplay() override { displayed_ = false; }
 
   // A failed capture (disk full, folder gone since parsing) is reported here
-  // and ends the run with status 2.
+  // and ends the run; the replay tool then exits with status 2.
   const std::string& CaptureError() const { return captureError_; }
   const std::string& Report() const { return report_; }
   bool Displayed() const { return displayed_; }
@@ -32,8 +33,8 @@ class HeadlessHost final : public Host {
   void FailDisplay() { failDisplay_ = true; }
 
  private:
-  std::vector<ScriptEvent> events_;
-  size_t next_ = 0;
+  ReplayScript script_;
+  size_t position_ = 0;
   uint64_t waitLeft_ = 0;
   bool inWait_ = false;
   uint64_t clockBase_ = 12ull * 3600 * 100;  // hundredths

@@ -3,16 +3,15 @@
 
 #include <cstdio>
 
+#include "platform/headless/capture_file.h"
 #include "platform/headless/headless_host.h"
 
 namespace nus {
 
 bool WriteScreenPng(const GraphicsSurface& surface, const std::string& path, std::string& error) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    error = "cannot write " + path;
-    return false;
-  }
+  ReplacingFile file(path);
+  FILE* f = file.Stream();
+  if (!f) return file.Commit(false, error);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   static png_byte row[SCREEN_WIDTH * 3];
@@ -35,9 +34,7 @@ bool WriteScreenPng(const GraphicsSurface& surface, const std::string& path, std
     png_write_end(png, nullptr);
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) error = "cannot write " + path;
-  return ok;
+  return file.Commit(ok, error);
 }
 
 }  // namespace nus

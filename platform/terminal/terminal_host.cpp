@@ -3,7 +3,10 @@
 // Curses does the terminal descriptions, the key sequences and the minimal
 // output; this file paces it (only changed cells, at most about 60 frames a
 // second, resting in the key wait between frames) and makes sure the
-// terminal is handed back as it was, whichever way the program ends.
+// terminal is handed back as it was, whichever way the program ends or
+// pauses: ESC, the end of redirected keys, Ctrl+C, any signal whose default
+// is to end the process, and Ctrl+Z (handed back while stopped, taken again
+// and redrawn on return).
 #include "platform/terminal/terminal_host.h"
 
 #define NCURSES_WIDECHAR 1
@@ -25,12 +28,14 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "console/failure.h"
 #include "platform/common/redirected_input.h"
+#include "platform/host_options.h"
 #include "platform/terminal/terminal_draw.h"
 #include "platform/terminal/terminal_keys.h"
 
@@ -53,17 +58,34 @@ constexpr int REPORT_KEY_WAIT_MS = 50;
 // before the handlers can run, read with async-signal-safe calls only.
 volatile sig_atomic_t gScreenTaken = 0;  // curses owns the terminal
 volatile sig_atomic_t gKeyModeOn = 0;    // the report's key wait changed stdin
-volatile sig_atomic_t gResized = 0;
+volatile sig_atomic_t gResized = 0;       // size to be asked again, all redrawn
+volatile sig_atomic_t gSuspendWanted = 0; // SIGTSTP came: stop at the next service
 int gOutFd = STDOUT_FILENO;
 termios gOutSaved{};
 int gInFd = STDIN_FILENO;
 termios gInSaved{};
+termios gInKeyMode{};
 char gRestoreBytes[256];
 size_t gRestoreLength = 0;
 bool gHandlersInstalled = false;
 
-constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE,
-                                  SIGSEGV, SIGBUS, SIGFPE,  SIGILL,  SIGABRT};
+// Every signal whose default action ends the process (SIGKILL aside, which
+// cannot be caught): each hands the terminal back before the end. The
+// real-time signals end it too and are added at run time.
+constexpr int ENDING_SIGNALS[] = {
+    SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGSEGV,   SIGBUS,  SIGFPE,  SIGILL,
+    SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,   SIGSYS,  SIGTRAP, SIGVTALRM,
+    SIGPROF,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
 void GiveTerminalBack() {
   if (gScreenTaken) {
@@ -79,34 +101,107 @@ void GiveTerminalBack() {
   }
 }
 
-// SIGTERM, SIGHUP, SIGINT from outside and the crash signals: put the
-// terminal back, then die of the same signal so the parent sees why.
+// A signal from outside, a crash, Ctrl+C: put the terminal back, then die
+// of the same signal with its default action, so the parent sees why.
 void OnEndingSignal(int sig) {
   GiveTerminalBack();
   signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(sig);
 }
 
 void OnResize(int) { gResized = 1; }
 
+// Back from a stop (fg, SIGCONT): the terminal may have been used by others
+// meanwhile, so its modes are set again and everything is drawn anew.
+void OnContinue(int) { gResized = 1; }
+
+// Stops the process as SIGTSTP's default action does; returns once it has
+// been continued (at once where the kernel ignores the stop: a process
+// group that no shell could resume).
+void StopAsTheDefault() {
+  struct sigaction standard{}, ours{};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGTSTP, &standard, &ours);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+}
+
+// Ctrl+Z or SIGTSTP from outside. Handing the terminal back takes curses,
+// which a handler must not call, so the stop happens at the host's next
+// service, at most a frame away (the program polls all the time). With the
+// terminal not in our hands there is nothing to give back: stop at once.
+void OnSuspend(int) {
+  if (gScreenTaken || gKeyModeOn) {
+    gSuspendWanted = 1;
+    return;
+  }
+  const int savedErrno = errno;
+  StopAsTheDefault();
+  errno = savedErrno;
+}
+
+void Catch(int sig, void (*handler)(int), int flags) {
+  struct sigaction old{};
+  // A signal the parent set to be ignored (nohup) stays ignored.
+  if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+  struct sigaction sa{};
+  sa.sa_handler = handler;
+  sigfillset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  sigaction(sig, &sa, nullptr);
+}
+
 // Installed before curses starts, so that curses leaves these signals to us.
-// A signal the parent set to be ignored (nohup) stays ignored.
 void InstallHandlers() {
   if (gHandlersInstalled) return;
   gHandlersInstalled = true;
-  for (int sig : ENDING_SIGNALS) {
-    struct sigaction old{};
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    struct sigaction sa{};
-    sa.sa_handler = OnEndingSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(sig, &sa, nullptr);
-  }
-  struct sigaction sa{};
-  sa.sa_handler = OnResize;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &sa, nullptr);
+  for (int sig : ENDING_SIGNALS) Catch(sig, OnEndingSignal, 0);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Catch(sig, OnEndingSignal, 0);
+  Catch(SIGWINCH, OnResize, SA_RESTART);
+  Catch(SIGCONT, OnContinue, SA_RESTART);
+  Catch(SIGTSTP, OnSuspend, SA_RESTART);
+}
+
+// The terminal's own interrupt and suspend characters (Ctrl+C and Ctrl+Z
+// unless stty says otherwise), or -1 where the terminal had none. Raw mode
+// delivers them as bytes; they act as the terminal would have acted.
+int SpecialByte(const termios& settings, int index) {
+  if (!(settings.c_lflag & ISIG)) return -1;
+  const cc_t value = settings.c_cc[index];
+  if (value == static_cast<cc_t>(_POSIX_VDISABLE)) return -1;
+  return value;
+}
+
+// What the terminal driver does with those characters: the signal goes to
+// the foreground process group (the whole job, a pipeline included) when the
+// program is in it, else to the program alone.
+void SignalAsTheTerminalWould(int sig) {
+  const pid_t foreground = tcgetpgrp(gOutFd);
+  if (foreground > 0 && foreground == getpgrp())
+    kill(-foreground, sig);
+  else
+    raise(sig);
+}
+
+// One line on standard error that says what stopped the terminal host, in
+// the program's language; the report on standard output stays as it is.
+[[gnu::format(printf, 1, 2)]] void SayWhy(const char* format, ...) {
+  char line[320];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  std::fprintf(stderr, "nusteligon: %s\n", line);
+  std::fflush(stderr);
 }
 
 void AppendCapability(const char* name) {
@@ -145,9 +240,24 @@ bool DirectVariant(const char* termName, char* out, size_t capacity) {
   return true;
 }
 
+enum class Description { Usable, Unknown, NoCursorAddressing };
+
+// Whether the terminal description can place the cursor: without that
+// (TERM=dumb, a printing terminal, a generic type) curses would pour out the
+// screen as a stream, so such a terminal cannot take the mode.
+Description CheckDescription(const char* termName) {
+  int error = 0;
+  if (setupterm(termName, gOutFd, &error) != OK) return Description::Unknown;
+  char* cup = tigetstr("cup");
+  const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1) && tigetflag("hc") <= 0 &&
+                           tigetflag("gn") <= 0;
+  del_curterm(cur_term);
+  return addressable ? Description::Usable : Description::NoCursorAddressing;
+}
+
 class TerminalHost final : public Host {
  public:
-  TerminalHost() : redirected_(StdinIsRedirected()) {}
+  explicit TerminalHost(const HostOptions& options) : redirected_(StdinIsRedirected()), mute_(options.mute) {}
   ~TerminalHost() override { RestoreDisplay(); }
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -169,6 +279,8 @@ class TerminalHost final : public Host {
   void Service();
   void DrainKeys();
   void Take(int status, wint_t value);
+  void Suspend();
+  void PlaceScreen();
   void DrawFrame();
   void PutCell(int row, int column, const TermCell& cell);
   int MillisecondsToNextFrame() const;
@@ -178,7 +290,13 @@ class TerminalHost final : public Host {
   KeyRead ReadReportKey(KeyCode& key);
 
   const bool redirected_;
+  const bool mute_;
   SCREEN* screen_ = nullptr;
+  int interruptByte_ = -1;
+  int suspendByte_ = -1;
+  // Where the 80 x 60 cells stand on the terminal: centred in a larger one.
+  int originRow_ = 0;
+  int originColumn_ = 0;
   bool unicode_ = false;
   ColourPlan plan_;
 
@@ -196,35 +314,75 @@ class TerminalHost final : public Host {
 
 bool TerminalHost::EnterDisplay() {
   if (screen_) return true;
-  if (!isatty(gOutFd)) return false;
+  // Each refusal says why on standard error; the caller then shows the
+  // report. All of them come before curses starts, so the screen is left
+  // untouched.
+  if (!isatty(gOutFd) || tcgetattr(gOutFd, &gOutSaved) != 0) {
+    SayWhy("l'uscita standard non va a un terminale: il programma non ha dove mostrarsi");
+    return false;
+  }
   // One terminal cell per text cell: a smaller terminal cannot take the mode.
-  // Asked before curses starts, so a refusal leaves the screen untouched.
   winsize size{};
   if (ioctl(gOutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
-      (size.ws_row < NEEDED_ROWS || size.ws_col < NEEDED_COLUMNS))
+      (size.ws_row < NEEDED_ROWS || size.ws_col < NEEDED_COLUMNS)) {
+    SayWhy("il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
+           "ingrandire la finestra o ridurre la dimensione del carattere",
+           size.ws_col, size.ws_row, NEEDED_COLUMNS, NEEDED_ROWS);
     return false;
-  if (tcgetattr(gOutFd, &gOutSaved) != 0) return false;
-  InstallHandlers();
+  }
 
   std::setlocale(LC_CTYPE, "");
   unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (!std::getenv("ESCDELAY")) set_escdelay(ESC_DELAY_MS);
 
   const char* termName = std::getenv("TERM");
+  const char* shownName = termName && *termName ? termName : "";
+  switch (CheckDescription(termName)) {
+    case Description::Usable:
+      break;
+    case Description::Unknown:
+      SayWhy("nessuna descrizione per il terminale \"%s\" (variabile TERM): "
+             "impostare TERM con il tipo del terminale, per esempio xterm-256color",
+             shownName);
+      return false;
+    case Description::NoCursorAddressing:
+      SayWhy("il terminale \"%s\" non sa spostare il cursore: serve un terminale a schermo intero "
+             "(per esempio TERM=xterm-256color) o il desktop",
+             shownName);
+      return false;
+  }
   char direct[64];
   if (DirectVariant(termName, direct, sizeof direct)) termName = direct;
+  InstallHandlers();
   // Keys come from standard input, or from nowhere when it is redirected (the
   // file's bytes are read directly); the terminal itself is standard output.
   screen_ = newterm(termName, stdout, stdin);
-  if (!screen_) return false;
+  if (!screen_) {
+    SayWhy("il terminale \"%s\" non si lascia usare a schermo intero", shownName);
+    return false;
+  }
   set_term(screen_);
   if (LINES < NEEDED_ROWS || COLS < NEEDED_COLUMNS) {
     // The size was unknown before curses asked the terminal description.
+    const int rows = LINES, columns = COLS;
     LeaveScreen();
+    SayWhy("il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
+           "ingrandire la finestra o ridurre la dimensione del carattere",
+           columns, rows, NEEDED_COLUMNS, NEEDED_ROWS);
     return false;
   }
-  // Raw: Ctrl+C arrives as key 3 and Ctrl+S / Ctrl+Q do nothing to the flow.
-  raw();
+  if (redirected_) {
+    // The keys come from the file, so the terminal keeps its signal keys:
+    // Ctrl+C and Ctrl+Z reach the program as signals, as in any program.
+    cbreak();
+  } else {
+    // Raw: Ctrl+S / Ctrl+Q do nothing to the flow, and Ctrl+C and Ctrl+Z
+    // arrive as bytes, which Take turns into the signals the terminal
+    // would have sent.
+    raw();
+    interruptByte_ = SpecialByte(gOutSaved, VINTR);
+    suspendByte_ = SpecialByte(gOutSaved, VSUSP);
+  }
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
@@ -249,9 +407,46 @@ bool TerminalHost::EnterDisplay() {
   AppendCapability("rmcup");
   gScreenTaken = 1;
 
+  PlaceScreen();
   wholeScreen_ = true;
   nextFrameNs_ = MonotonicNs();
   return true;
+}
+
+void TerminalHost::PlaceScreen() {
+  originRow_ = LINES > SHADOW_ROWS ? (LINES - SHADOW_ROWS) / 2 : 0;
+  originColumn_ = COLS > GRID_COLUMNS ? (COLS - GRID_COLUMNS) / 2 : 0;
+}
+
+void TerminalHost::Suspend() {
+  gSuspendWanted = 0;
+  // Handed back as on the way out: curses puts the normal screen, the cursor
+  // and the shell's modes back; the saved settings make sure of the rest.
+  const bool screen = screen_ != nullptr && gScreenTaken;
+  const bool keyMode = gKeyModeOn;
+  if (screen) {
+    endwin();
+    tcsetattr(gOutFd, TCSADRAIN, &gOutSaved);
+    gScreenTaken = 0;
+  }
+  if (keyMode) {
+    tcsetattr(gInFd, TCSADRAIN, &gInSaved);
+    gKeyModeOn = 0;
+  }
+  StopAsTheDefault();
+  if (keyMode) {
+    gKeyModeOn = 1;
+    tcsetattr(gInFd, TCSANOW, &gInKeyMode);
+  }
+  if (screen) {
+    // The next refresh takes the terminal again (alternate screen, modes,
+    // keypad, hidden cursor); the screen is then drawn whole.
+    gScreenTaken = 1;
+    clearok(curscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+    gResized = 1;
+  }
 }
 
 void TerminalHost::SetUpColours() {
@@ -341,6 +536,7 @@ TimeOfDay TerminalHost::Now() {
 }
 
 void TerminalHost::Bell() {
+  if (mute_) return;
   if (screen_) {
     beep();
     return;
@@ -350,22 +546,29 @@ void TerminalHost::Bell() {
 }
 
 void TerminalHost::Service() {
+  if (gSuspendWanted) Suspend();
   if (gResized) {
     gResized = 0;
     winsize size{};
     if (ioctl(gOutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) resizeterm(size.ws_row, size.ws_col);
-    // Smaller: what fits stays; larger again: everything is drawn anew.
+    // After a stop someone else may have changed the modes: ours again.
+    reset_prog_mode();
+    // Smaller: what fits stays; larger again: everything is drawn anew,
+    // centred on the new size.
+    PlaceScreen();
     clearok(curscr, TRUE);
     wholeScreen_ = true;
   }
   if (!redirected_) DrainKeys();
+  if (gSuspendWanted) Suspend();
   if (surface_ && (pending_ || wholeScreen_) && MonotonicNs() >= nextFrameNs_) DrawFrame();
 }
 
 void TerminalHost::DrainKeys() {
   wint_t value = 0;
   int status;
-  while ((status = get_wch(&value)) != ERR) {
+  // Keys after a Ctrl+Z wait until the program is back.
+  while (!gSuspendWanted && (status = get_wch(&value)) != ERR) {
     if (status == OK && value == 27) {
       // ESC read together with a letter or digit is Alt with that key (the
       // terminal's meta prefix); a lone ESC has waited ESCDELAY for more.
@@ -387,6 +590,14 @@ void TerminalHost::DrainKeys() {
 
 void TerminalHost::Take(int status, wint_t value) {
   if (status == KEY_CODE_YES && value == KEY_RESIZE) return;
+  if (status == OK && interruptByte_ >= 0 && value == static_cast<wint_t>(interruptByte_)) {
+    SignalAsTheTerminalWould(SIGINT);
+    return;
+  }
+  if (status == OK && suspendByte_ >= 0 && value == static_cast<wint_t>(suspendByte_)) {
+    SignalAsTheTerminalWould(SIGTSTP);
+    return;
+  }
   KeyCode key;
   if (status == OK && value == 27) {
     keys_.Push(CharKey(27));
@@ -417,13 +628,13 @@ void TerminalHost::PutCell(int row, int column, const TermCell& cell) {
   cchar_t c;
   setcchar(&c, text, attributes, 0, &pair);
   // The bottom-right cell cannot move the cursor on; curses keeps it anyway.
-  mvadd_wch(row, column, &c);
+  mvadd_wch(originRow_ + row, originColumn_ + column, &c);
 }
 
 void TerminalHost::DrawFrame() {
   const GraphicsSurface& s = *surface_;
-  const int rows = LINES < SHADOW_ROWS ? LINES : SHADOW_ROWS;
-  const int columns = COLS < GRID_COLUMNS ? COLS : GRID_COLUMNS;
+  const int rows = LINES - originRow_ < SHADOW_ROWS ? LINES - originRow_ : SHADOW_ROWS;
+  const int columns = COLS - originColumn_ < GRID_COLUMNS ? COLS - originColumn_ : GRID_COLUMNS;
   if (wholeScreen_) werase(stdscr);
   bool any = wholeScreen_;
   for (int r = 0; r < rows; ++r) {
@@ -463,16 +674,26 @@ void TerminalHost::EnterReportKeyMode() {
   if (redirected_ || gKeyModeOn || !isatty(gInFd)) return;
   if (tcgetattr(gInFd, &gInSaved) != 0) return;
   InstallHandlers();
-  termios keyMode = gInSaved;
-  keyMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  keyMode.c_cc[VMIN] = 0;
-  keyMode.c_cc[VTIME] = 0;
+  // Raw for that one key, except that the terminal's signal keys keep their
+  // meaning (Ctrl+C ends the program, Ctrl+Z stops it, as everywhere else).
+  gInKeyMode = gInSaved;
+  gInKeyMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+  gInKeyMode.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP));
+  gInKeyMode.c_cc[VMIN] = 0;
+  gInKeyMode.c_cc[VTIME] = 0;
   gKeyModeOn = 1;
-  tcsetattr(gInFd, TCSANOW, &keyMode);
+  tcsetattr(gInFd, TCSANOW, &gInKeyMode);
 }
 
 KeyRead TerminalHost::ReadReportKey(KeyCode& key) {
   if (redirected_) return ReadRedirectedKey(key);
+  if (gSuspendWanted) Suspend();
+  if (gResized) {
+    // Back from a stop that did not come through here (SIGSTOP): the key
+    // mode again, whatever was done to the terminal meanwhile.
+    gResized = 0;
+    if (gKeyModeOn) tcsetattr(gInFd, TCSANOW, &gInKeyMode);
+  }
   pollfd p{gInFd, POLLIN, 0};
   if (poll(&p, 1, REPORT_KEY_WAIT_MS) <= 0) return KeyRead::None;
   unsigned char byte;
@@ -487,6 +708,8 @@ KeyRead TerminalHost::ReadReportKey(KeyCode& key) {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeTerminalHost() { return std::make_unique<TerminalHost>(); }
+std::unique_ptr<Host> MakeTerminalHost(const HostOptions& options) {
+  return std::make_unique<TerminalHost>(options);
+}
 
 }  // namespace nus

@@ -5,11 +5,13 @@
 #include <memory>
 
 #include "console/host.h"
+#include "platform/host_options.h"
 
 namespace nus {
 
 // Takes the terminal on standard output over at EnterDisplay and gives it
-// back as it was on every way out.
-std::unique_ptr<Host> MakeTerminalHost();
+// back as it was on every way out. Of the options it honours mute; the
+// others are the window's.
+std::unique_ptr<Host> MakeTerminalHost(const HostOptions& options);
 
 }  // namespace nus

@@ -3,6 +3,7 @@
 // Backspace and C, the balance, the residual change and the totals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "calculator/arithmetic.h"
@@ -20,15 +21,36 @@ test::ScriptRun Type(const std::string& keys) { return RunScript("x" + keys); }
 
 double Euro(int row) { return AmountTable[row][COLUMN_EURO]; }
 double Lire(int row) { return AmountTable[row][COLUMN_LIRE]; }
-std::string Entry(int row, int column) { return std::string(EntryTable[row][column].View()); }
+std::string Entry(int row, int column) { return EntryTable[row][column].Text(); }
 std::string Field(int screenRow, int firstColumn, int width) {
   return RowText(screenRow).substr(firstColumn - 1, width);
 }
 
+// The totals as exact sums of the cells' whole cents and lire, worked out
+// here apart from the program.
+void ExpectTotalsAreTheExactSums(const std::string& keys) {
+  for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
+    int64_t u[AMOUNT_ROWS];
+    for (int r = 0; r < AMOUNT_ROWS; ++r)
+      u[r] = c == COLUMN_EURO ? std::llround(AmountTable[r][c] * 100) : static_cast<int64_t>(AmountTable[r][c]);
+    const double scale = c == COLUMN_EURO ? 100.0 : 1.0;
+    const int64_t cash = u[ROW_B1] + u[ROW_B2];
+    EXPECT_EQ(TotalsTable[TOTAL_CASH][c], static_cast<double>(cash) / scale) << keys << " column " << c;
+    EXPECT_EQ(TotalsTable[TOTAL_CHANGE_DUE][c], static_cast<double>(cash > u[ROW_A] ? cash - u[ROW_A] : 0) / scale)
+        << keys << " column " << c;
+    EXPECT_EQ(TotalsTable[TOTAL_CHANGE][c], static_cast<double>(u[ROW_C1] + u[ROW_C2]) / scale)
+        << keys << " column " << c;
+  }
+}
+
 TEST(Conversion, TypedAmountsConvertExactlyWithHalvesUp) {
+  // Row A unless another is named. Euro cells such as 0.29, 0.57 and -0.28,
+  // whose doubles times 100 lie just below a whole number, check that the
+  // totals round each cell to its cents rather than cut it.
   struct Case {
     const char* keys;
     double euro, lire;
+    int row = ROW_A;
   } const cases[] = {
       {"1", 0.01, 19},
       {"100", 1.00, 1936},
@@ -43,12 +65,23 @@ TEST(Conversion, TypedAmountsConvertExactlyWithHalvesUp) {
       {"{RIGHT}5000", 2.58, 5000},
       {"{RIGHT}24000", 12.39, 24000},
       {"{RIGHT}24203", 12.50, 24203},
+      {"{DOWN}{DOWN}29", 0.29, 562, ROW_B2},
+      {"{DOWN}29", -0.29, -562, ROW_B2},
+      {"{DOWN}{DOWN}29{DOWN}57", -0.28, -542, ROW_C2},
+      {"{DOWN}{DOWN}{DOWN}{DOWN}58", -0.58, -1123, ROW_C1},
   };
   for (const Case& c : cases) {
     Type(c.keys);
-    EXPECT_EQ(Euro(ROW_A), c.euro) << c.keys;
-    EXPECT_EQ(Lire(ROW_A), c.lire) << c.keys;
+    EXPECT_EQ(Euro(c.row), c.euro) << c.keys;
+    EXPECT_EQ(Lire(c.row), c.lire) << c.keys;
+    ExpectTotalsAreTheExactSums(c.keys);
   }
+  // On screen: 0.29 in B2 makes the cash total and the change due 0.29.
+  Type("{DOWN}{DOWN}29");
+  EXPECT_EQ(Field(21, 33, 12), "        0.29");
+  EXPECT_EQ(Field(24, 33, 12), "        0.29");
+  Type("{DOWN}{DOWN}29{DOWN}57");
+  EXPECT_EQ(Field(30, 33, 12), "        0.29");
 }
 
 TEST(Conversion, NegativeLireRoundLikeTheirMagnitude) {
@@ -210,11 +243,13 @@ TEST(Entries, CClearsTheFieldAndRecomputesLikeAnyEdit) {
   EXPECT_EQ(Lire(ROW_B2), 24203 - 1936);
 }
 
-// Keys after the start, the amount A shows, and how many of the keys beep.
+// Keys after the start, the amounts a row (A unless another is named) shows,
+// and how many of the keys beep.
 struct LimitCase {
   const char* keys;
   double euro, lire;
   uint64_t beeps;
+  int row = ROW_A;
 };
 
 TEST(Limits, TheLastDigitAcceptedAndTheFirstRefused) {
@@ -236,11 +271,20 @@ TEST(Limits, TheLastDigitAcceptedAndTheFirstRefused) {
       {"{RIGHT}{BS}9999999", 5164.57, 9999999, 0},
       {"{RIGHT}{BS}99999999", 5164.57, 9999999, 1},
       {"{RIGHT}{BS}99999998", 51645.69, 99999998, 0},
+      // B2 LIRE's string runs on past ten digits while B1 brings its amount
+      // back to 0: the twelve digits read 10000000005 lire, out of range.
+      {"{DOWN}{DOWN}{RIGHT}1000000000", 516456.90, 1000000000, 0, ROW_B2},
+      {"{DOWN}{DOWN}{RIGHT}1000000000{UP}{LEFT}0{DOWN}{RIGHT}5", 0.00, 0, 1, ROW_B2},
+      {"{DOWN}{DOWN}{RIGHT}1000000000{UP}{LEFT}0{DOWN}{RIGHT}{BS}5", 516456.90, 1000000005, 0, ROW_B2},
+      // A row recomputed beyond the 32-bit range is taken: C2 after the
+      // largest typed LIRE amount in A and in C1.
+      {"{RIGHT}1936269709{DOWN}{DOWN}{DOWN}1936269709", 999999.85, 1936269709, 0, ROW_C1},
+      {"{RIGHT}1936269709{DOWN}{DOWN}{DOWN}1936269709", -1999999.70, -3872539418, 0, ROW_C2},
   };
   for (const LimitCase& c : cases) {
     const auto run = Type(c.keys);
-    EXPECT_EQ(Euro(ROW_A), c.euro) << c.keys;
-    EXPECT_EQ(Lire(ROW_A), c.lire) << c.keys;
+    EXPECT_EQ(Euro(c.row), c.euro) << c.keys;
+    EXPECT_EQ(Lire(c.row), c.lire) << c.keys;
     EXPECT_EQ(run.beeps, c.beeps) << c.keys;
   }
   Type("100000005{BS}c{RIGHT}5{BS}C");
@@ -281,26 +325,72 @@ TEST(Limits, AConversionOutsideThe32BitRangeIsRefusedAndTheFormGoesOn) {
   EXPECT_EQ(Lire(ROW_B2), 24203);
 }
 
-TEST(Limits, TheStringStorageBoundRefusesOneDigitMore) {
-  // Zeros are always taken in a row at zero, so a held 0 key reaches the
-  // bound; up to it the amount is read from the last ten digits as ever.
-  const std::string fill(ENTRY_CAPACITY - 1 - 7, '0');
-  auto run = Type(fill + "1234567");
-  EXPECT_EQ(EntryTable[ROW_A][COLUMN_EURO].length, ENTRY_CAPACITY);
-  EXPECT_EQ(Euro(ROW_A), 12345.67);
-  EXPECT_EQ(Lire(ROW_A), 23904550);
+TEST(Limits, ARowRecomputedBeyondThe32BitRangeShowsWhole) {
+  const auto run = Type("{RIGHT}1936269709{DOWN}{DOWN}{DOWN}1936269709");
   EXPECT_EQ(run.beeps, 0u);
+  EXPECT_EQ(Field(27, 33, 12), "   999999.85");
+  EXPECT_EQ(Field(27, 56, 11), " 1936269709");
+  EXPECT_EQ(Field(28, 33, 12), " -1999999.70");
+  EXPECT_EQ(Field(28, 56, 11), "-3872539418");
+  EXPECT_EQ(Field(30, 33, 12), "  -999999.85");
+  EXPECT_EQ(Field(30, 56, 11), "-1936269709");
+  EXPECT_EQ(TotalsTable[TOTAL_CHANGE][COLUMN_LIRE], -1936269709);
+  ExpectTotalsAreTheExactSums("C2 beyond 32 bits");
+}
 
-  run = Type(fill + "12345671");
+TEST(Limits, AHeldKeyNeverReachesABound) {
+  // Thousands of zeros through the whole program, then a digit: only the
+  // last ten characters count, and nothing beeps.
+  for (const char* field : {"", "{RIGHT}"}) {
+    const std::string keys = field + std::string(4096, '0') + "5";
+    const auto run = Type(keys);
+    EXPECT_EQ(run.beeps, 0u) << field;
+    EXPECT_EQ(Euro(ROW_A), *field ? 0.00 : 0.05) << field;
+    EXPECT_EQ(Lire(ROW_A), *field ? 5 : 97) << field;
+    EXPECT_EQ(EntryTable[ROW_A][*field ? COLUMN_LIRE : COLUMN_EURO].length, 4098u) << field;
+  }
+
+  // A whole day of a held 0 key, straight through the edit as the key
+  // handling calls it, then 5, Backspace over it and 7.
+  Type("");
+  constexpr uint64_t DAY_OF_ZEROS = 2600000;
+  for (uint64_t i = 0; i < DAY_OF_ZEROS; ++i) ASSERT_TRUE(EditField(ROW_A, COLUMN_EURO, "0")) << i;
+  ASSERT_TRUE(EditField(ROW_A, COLUMN_EURO, "5"));
+  const EntryString& entry = EntryTable[ROW_A][COLUMN_EURO];
+  EXPECT_EQ(entry.length, DAY_OF_ZEROS + 2);
+  EXPECT_EQ(entry.runCount, 2u);
+  EXPECT_EQ(Euro(ROW_A), 0.05);
+  EXPECT_EQ(Lire(ROW_A), 97);
+  EntryTable[ROW_A][COLUMN_EURO].RemoveLast();
+  ASSERT_TRUE(EditField(ROW_A, COLUMN_EURO, ""));
+  EXPECT_EQ(Euro(ROW_A), 0.00);
+  EXPECT_EQ(entry.runCount, 1u);
+  ASSERT_TRUE(EditField(ROW_A, COLUMN_EURO, "7"));
+  EXPECT_EQ(Euro(ROW_A), 0.07);
+  EXPECT_EQ(entry.length, DAY_OF_ZEROS + 2);
+}
+
+TEST(Limits, BackspaceWalksBackOverEveryDigitAfterALongRun) {
+  // B2 EURO: thousands of zeros, then 1 to 8, with B1 bringing the amount
+  // back to 0 before every digit; the 9 would read 1234567.89 euro, whose
+  // lire leave the 32-bit range. Backspace then gives back every earlier
+  // string, each read from its last ten characters.
+  const std::string zeros(5000, '0');
+  std::string keys = "{DOWN}{DOWN}" + zeros;
+  for (char d = '1'; d <= '8'; ++d) keys += std::string(1, d) + "{UP}c{DOWN}";
+  auto run = Type(keys + "9");
   EXPECT_EQ(run.beeps, 1u);
-  EXPECT_EQ(EntryTable[ROW_A][COLUMN_EURO].length, ENTRY_CAPACITY);
-  EXPECT_EQ(Euro(ROW_A), 12345.67);
-
-  run = Type(fill + "1234567{BS}8");
-  EXPECT_EQ(run.beeps, 0u);
-  EXPECT_EQ(Euro(ROW_A), 12345.68);
-  run = Type(fill + "1234567c");
-  EXPECT_EQ(Entry(ROW_A, COLUMN_EURO), "00");
+  std::string typed = "0" + zeros + "12345678";
+  EXPECT_EQ(Entry(ROW_B2, COLUMN_EURO), typed);
+  EXPECT_EQ(EntryTable[ROW_B2][COLUMN_EURO].runCount, 9u);
+  for (int removed = 1; removed <= 9; ++removed) {
+    keys += "{UP}c{DOWN}{BS}";
+    run = Type(keys);
+    EXPECT_EQ(run.beeps, 0u) << removed;
+    typed.pop_back();
+    EXPECT_EQ(Entry(ROW_B2, COLUMN_EURO), typed) << removed;
+    EXPECT_EQ(std::llround(Euro(ROW_B2) * 100), ReadEntryAmount(typed, COLUMN_EURO)) << removed;
+  }
 }
 
 }  // namespace

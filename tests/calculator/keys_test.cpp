@@ -47,7 +47,7 @@ Snapshot Take() {
   for (int r = 0; r < AMOUNT_ROWS; ++r)
     for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
       s.amounts[r][c] = AmountTable[r][c];
-      s.entries[r][c] = std::string(EntryTable[r][c].View());
+      s.entries[r][c] = EntryTable[r][c].Text();
     }
   for (int k = 0; k < TOTAL_ROWS; ++k)
     for (int c = 0; c < CURRENCY_COLUMNS; ++c) s.totals[k][c] = TotalsTable[k][c];

@@ -1,10 +1,17 @@
-// The replay script format: keys, names, numbers and the errors that stop a run.
+// The replay script format: keys, names, numbers, the errors that stop a run,
+// and the compact form a parsed script is kept in.
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <string_view>
 
 #include "platform/headless/replay_script.h"
 
 namespace nus {
 namespace {
+
+using namespace std::string_literals;
 
 TEST(ReplayScript, KeysNamesAndCommands) {
   std::vector<ScriptEvent> ev;
@@ -23,11 +30,25 @@ TEST(ReplayScript, KeysNamesAndCommands) {
   EXPECT_EQ(ev[8].count, ((1u * 60 + 2) * 60 + 3) * 100 + 4u);
 }
 
+TEST(ReplayScript, LargestNumbersAreTaken) {
+  std::vector<ScriptEvent> ev;
+  ScriptError err;
+  ASSERT_TRUE(ParseScript("{wait 1000000000000}{code 255}{scan 0}{clock 23:59:59.99}", ev, err))
+      << err.message;
+  ASSERT_EQ(ev.size(), 4u);
+  EXPECT_EQ(ev[0].count, MAX_WAIT_POLLS);
+  EXPECT_EQ(ev[1].key, CharKey(255));
+  EXPECT_EQ(ev[2].key, ScanKey(0));
+  EXPECT_EQ(ev[3].count, 8639999u);
+}
+
 struct BadScript {
-  const char* text;
-  int line, column;
+  std::string text;
+  uint64_t line, column;
   const char* fragment;
 };
+
+void PrintTo(const BadScript& b, std::ostream* os) { *os << EscapedText(b.text, 40); }
 
 class ReplayScriptErrors : public ::testing::TestWithParam<BadScript> {};
 
@@ -39,6 +60,8 @@ TEST_P(ReplayScriptErrors, NameLineAndColumn) {
   EXPECT_EQ(err.line, bad.line);
   EXPECT_EQ(err.column, bad.column);
   EXPECT_NE(err.message.find(bad.fragment), std::string::npos) << err.message;
+  // Messages reach the user's terminal: nothing of the script passes raw.
+  for (char c : err.message) EXPECT_TRUE(c >= 32 && c <= 126) << EscapedText(err.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,11 +71,109 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"{wait x}", 1, 1, "whole number"},
                       BadScript{"{code 0}", 1, 1, "1 to 255"},
                       BadScript{"{scan 256}", 1, 1, "0 to 255"},
-                      BadScript{"{clock 24:00:00.00}", 1, 1, "time of day"},
+                      BadScript{"{clock 24:00:00.00}", 1, 1, "23:59:59.99"},
                       BadScript{"ab\x01", 1, 3, "byte 1"},
                       BadScript{"}", 1, 1, "RBRACE"},
-                      BadScript{"{shot /nonexistent-dir/x.png}", 1, 1, "cannot write"}),
+                      BadScript{"{shot /nonexistent-dir/x.png}", 1, 1, "folder does not exist"},
+                      // Control bytes inside braces, at their own column.
+                      BadScript{"{shot a\0b.png}"s, 1, 8, "byte 0 ('\\x00') is not allowed inside braces"},
+                      BadScript{"{\x1b]0;PWNED\x07}", 1, 2, "byte 27 ('\\x1b')"},
+                      BadScript{"x{UP\t}", 1, 5, "byte 9"},
+                      BadScript{"{text a\rb}", 1, 8, "byte 13"},
+                      BadScript{"{wait 1\x7f}", 1, 8, "byte 127"},
+                      // Bytes outside braces and in names are quoted escaped.
+                      BadScript{"\x9b" "31m", 1, 1, "byte 155 ('\\x9b')"},
+                      BadScript{"{\xff\xfe}", 1, 1, "'{\\xff\\xfe}'"},
+                      BadScript{"{a\\b}", 1, 1, "'{a\\\\b}'"},
+                      BadScript{std::string("{").append(500, 'Q').append("}"), 1, 1, "QQQ...}'"},
+                      // Numbers out of range say what the range is.
+                      BadScript{"{wait 1000000000001}", 1, 1, "from 0 to 1000000000000"},
+                      BadScript{"{wait 99999999999999999999999}", 1, 1, "from 0 to 1000000000000"},
+                      BadScript{"{wait -1}", 1, 1, "from 0 to 1000000000000"},
+                      BadScript{"{code 99999999999999999999}", 1, 1, "from 1 to 255"},
+                      // Columns and lines are counted past any int.
+                      BadScript{std::string(1000000, '\t').append("}"), 1, 1000001, "RBRACE"},
+                      BadScript{std::string(300000, '\n').append("\t\t{x}"), 300001, 3, "unknown name"}),
     [](const ::testing::TestParamInfo<BadScript>& info) { return "case" + std::to_string(info.index); });
+
+TEST(ReplayScript, ScriptsPastTheSizeLimitAreRefusedAtOnce) {
+  std::string text(MAX_SCRIPT_BYTES + 1, 'x');
+  ReplayScript script;
+  ScriptError err;
+  ASSERT_FALSE(ParseScript(text, script, err));
+  EXPECT_EQ(err.line, 1u);
+  EXPECT_EQ(err.column, 1u);
+  EXPECT_NE(err.message.find("longer than 134217728 bytes (128 MiB)"), std::string::npos) << err.message;
+  EXPECT_TRUE(script.Empty());
+
+  text.pop_back();
+  ASSERT_TRUE(ParseScript(text, script, err)) << err.message;
+  EXPECT_EQ(script.Bytes(), MAX_SCRIPT_BYTES);
+}
+
+// Parsed keys take one or two bytes; a parsed script is never larger than
+// its text.
+struct CompactCase {
+  const char* text;
+  size_t bytes;
+};
+
+void PrintTo(const CompactCase& c, std::ostream* os) { *os << c.text; }
+
+class ReplayScriptSize : public ::testing::TestWithParam<CompactCase> {};
+
+TEST_P(ReplayScriptSize, KeysTakeOneOrTwoBytes) {
+  ReplayScript script;
+  ScriptError err;
+  ASSERT_TRUE(ParseScript(GetParam().text, script, err)) << err.message;
+  EXPECT_EQ(script.Bytes(), GetParam().bytes);
+  EXPECT_LE(script.Bytes(), std::string_view(GetParam().text).size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplayScriptSize,
+                         ::testing::Values(CompactCase{"x1250", 5}, CompactCase{"{ESC}{BS}{ENTER}{ctrl-z}", 4},
+                                           CompactCase{"{UP}{DOWN}{F10}{scan 0}", 8},
+                                           CompactCase{"{code 127}{code 128}{code 255}", 5},
+                                           CompactCase{"{wait 0}{wait 127}{wait 128}", 7},
+                                           CompactCase{"{wait 1000000000000}", 7},
+                                           CompactCase{"{clock 23:59:59.99}", 5},
+                                           CompactCase{"{text out.txt}", 9}),
+                         [](const ::testing::TestParamInfo<CompactCase>& info) {
+                           return "case" + std::to_string(info.index);
+                         });
+
+// Tools and tests hand steps to the headless host as a list; every step, any
+// key code and any number included, comes back from the compact form as given.
+TEST(ReplayScript, StepsComeBackAsGiven) {
+  const std::vector<ScriptEvent> given = {
+      {ScriptEvent::Kind::Key, CharKey('a'), 0, {}},
+      {ScriptEvent::Kind::Key, CharKey(0), 0, {}},
+      {ScriptEvent::Kind::Key, CharKey(127), 0, {}},
+      {ScriptEvent::Kind::Key, CharKey(128), 0, {}},
+      {ScriptEvent::Kind::Key, ScanKey(0), 0, {}},
+      {ScriptEvent::Kind::Key, ScanKey(255), 0, {}},
+      {ScriptEvent::Kind::Key, KeyCode{}, 0, {}},
+      {ScriptEvent::Kind::Key, KeyCode{2, {7, 9}}, 0, {}},
+      {ScriptEvent::Kind::Wait, {}, 0, {}},
+      {ScriptEvent::Kind::Wait, {}, std::numeric_limits<uint64_t>::max(), {}},
+      {ScriptEvent::Kind::Clock, {}, 8639999, {}},
+      {ScriptEvent::Kind::Shot, {}, 0, "a b/c.png"},
+      {ScriptEvent::Kind::Text, {}, 0, std::string(300, 'p')},
+  };
+  const ReplayScript script(given);
+  size_t position = 0;
+  ScriptStep step;
+  for (const ScriptEvent& ev : given) {
+    ASSERT_TRUE(script.Next(position, step));
+    EXPECT_EQ(step.kind, ev.kind);
+    EXPECT_EQ(step.key, ev.key);
+    EXPECT_EQ(step.key.length, ev.key.length);
+    EXPECT_EQ(step.count, ev.count);
+    EXPECT_EQ(step.path, ev.path);
+  }
+  EXPECT_FALSE(script.Next(position, step));
+  EXPECT_EQ(position, script.Bytes());
+}
 
 }  // namespace
 }  // namespace nus

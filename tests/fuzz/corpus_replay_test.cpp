@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "calculator/calculator_state.h"
 #include "tests/fuzz/key_stream_check.h"
 
 namespace nus::fuzz {
@@ -72,12 +71,12 @@ TEST(KeyStreamChecks, EveryWorkScreenKeyIsJudged) {
 }
 
 // Longer than any fuzz input: a held 0 key in a row at zero runs the string
-// into its storage bound, in a EURO and a LIRE field, and then C, Backspace
-// and a digit still work there.
-TEST(KeyStreamChecks, HeldZeroKeyRunsIntoTheStringBound) {
+// thousands of digits past its amount's window, in a EURO and a LIRE field,
+// and then C, Backspace and a digit still work there.
+TEST(KeyStreamChecks, HeldZeroKeyRunsFarPastTheWindow) {
   std::vector<uint8_t> bytes{'x'};
   for (int column = 0; column < 2; ++column) {
-    bytes.insert(bytes.end(), ENTRY_CAPACITY + 10, '0');
+    bytes.insert(bytes.end(), 5000, '0');
     for (uint8_t k : {uint8_t{8}, uint8_t{'7'}, uint8_t{'C'}, uint8_t{'5'}}) bytes.push_back(k);
     bytes.insert(bytes.end(), {0, 'M'});
   }

@@ -12,6 +12,7 @@
 #include "app/program.h"
 #include "calculator/arithmetic.h"
 #include "calculator/calculator_state.h"
+#include "console/amount_format.h"
 #include "console/failure.h"
 #include "console/keyboard.h"
 #include "help/pager.h"
@@ -41,14 +42,15 @@ namespace {
 
 constexpr int64_t INT32_LOW = std::numeric_limits<int32_t>::min();
 constexpr int64_t INT32_HIGH = std::numeric_limits<int32_t>::max();
+// Typed amounts stay within 32 bits; a recomputed residual is a sum of four
+// of them, so no cell or total can pass 2^33 lire.
+constexpr int64_t REACH = int64_t{1} << 33;
 
 // The state a key is judged against: taken when the key is handed out.
-// Static storage: the fuzzer runs millions of keys and allocates for none.
 struct Snapshot {
   double amounts[AMOUNT_ROWS][CURRENCY_COLUMNS];
-  uint16_t lengths[AMOUNT_ROWS][CURRENCY_COLUMNS];
-  char active[ENTRY_CAPACITY];  // the active field's digits
-  uint16_t activeLength;
+  uint64_t lengths[AMOUNT_ROWS][CURRENCY_COLUMNS];
+  uint64_t activeLength;
   FieldPosition cursor;
   int16_t helpPage;
   uint64_t beeps;
@@ -56,16 +58,55 @@ struct Snapshot {
 
 Snapshot gBefore;
 
+// The strings as the rules give them, kept here as plain text apart from the
+// program's own storage: appended to, set to "0" and shortened by the keys
+// the checker judges. They only grow with a run's keys and are reused.
+std::string gModel[AMOUNT_ROWS][CURRENCY_COLUMNS];
+
 void Take(Snapshot& s) {
   std::memcpy(s.amounts, AmountTable, sizeof s.amounts);
   for (int r = 0; r < AMOUNT_ROWS; ++r)
     for (int c = 0; c < CURRENCY_COLUMNS; ++c) s.lengths[r][c] = EntryTable[r][c].length;
   s.cursor = FieldCursor;
-  const EntryString& e = EntryTable[s.cursor.row][s.cursor.column];
-  std::memcpy(s.active, e.digits, e.length);
-  s.activeLength = e.length;
+  s.activeLength = EntryTable[s.cursor.row][s.cursor.column].length;
   s.helpPage = HelpPage;
   s.beeps = gRunCounters.beeps;
+}
+
+// Whether the stored runs spell exactly the text, without building it.
+bool SameString(const EntryString& e, std::string_view text) {
+  if (e.length != text.size() || e.runCount > ENTRY_RUN_CAPACITY) return false;
+  size_t at = 0;
+  for (uint32_t i = 0; i < e.runCount; ++i) {
+    if (e.runs[i].count == 0 || e.runs[i].count > text.size() - at) return false;
+    if (i > 0 && e.runs[i].digit == e.runs[i - 1].digit) return false;  // runs are maximal
+    for (uint64_t k = 0; k < e.runs[i].count; ++k)
+      if (text[at++] != e.runs[i].digit) return false;
+  }
+  return at == text.size();
+}
+
+// The value of the last ten (EURO) or eleven (LIRE) characters.
+int64_t WindowValue(std::string_view t, int column) {
+  const size_t window = column == COLUMN_EURO ? 10 : 11;
+  if (t.size() > window) t.remove_prefix(t.size() - window);
+  int64_t v = 0;
+  for (char d : t) v = v * 10 + (d - '0');
+  return v;
+}
+
+// Whether the rules refuse the candidate t for field (r, c), judged from the
+// state before the key: the character-order test, the other column's amount,
+// and the amount or its conversion leaving the signed 32-bit range.
+bool ModelRefuses(int r, int c, std::string_view t) {
+  const bool euro = c == COLUMN_EURO;
+  if (!(t < std::string_view(euro ? "9999999999" : "99999999"))) return true;
+  if (euro ? gBefore.amounts[r][COLUMN_LIRE] >= 99999999.99 : gBefore.amounts[r][COLUMN_EURO] >= 99999.99)
+    return true;
+  const int64_t v = WindowValue(t, c);
+  if (v > INT32_HIGH) return true;
+  const int64_t other = euro ? (v * 193627 + 5000) / 10000 : (2 * v * 10000 + 193627) / (2 * 193627);
+  return other > INT32_HIGH;
 }
 
 enum class Effect { None, Digit, Help, Restart, Clear, Backspace, Arrow, Splash };
@@ -103,12 +144,13 @@ class CheckingHost final : public test::ForwardingHost {
   KeyRead ReadKey(KeyCode& key) override {
     const bool workScreen = gRunCounters.passes > 0;
     if (workScreen) {
-      CheckTables();
+      // The key's effect first: it brings the model strings up to date.
       if (pending_) {
         pending_ = false;
         CheckEffect();
         ++keysChecked_;
       }
+      CheckTables();
       if (!failure_.empty()) EndProcess(3);
     }
     const KeyRead read = inner_.ReadKey(key);
@@ -141,9 +183,8 @@ class CheckingHost final : public test::ForwardingHost {
     for (int r = 0; r < AMOUNT_ROWS; ++r) {
       for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
         const EntryString& e = EntryTable[r][c];
-        if (e.length > ENTRY_CAPACITY) Fail("entry string past its bound", r, c);
-        for (char d : e.View())
-          if (d < '0' || d > '9') Fail("entry string holds a non-digit", r, c);
+        if (!SameString(e, gModel[r][c])) Fail("entry string is not the one the keys typed", r, c);
+        CheckReach(gModel[r][c], c, r);
         const double cell = AmountTable[r][c];
         if (!std::isfinite(cell) || std::fabs(cell) > 1e12) {
           Fail("amount not a finite number in range", r, c);
@@ -153,7 +194,8 @@ class CheckingHost final : public test::ForwardingHost {
         const double exact = c == COLUMN_EURO ? static_cast<double>(units) / 100.0
                                               : static_cast<double>(units);
         if (exact != cell) Fail(c == COLUMN_EURO ? "EURO cell not whole cents" : "LIRE cell not whole lire", r, c);
-        if (units < INT32_LOW || units > INT32_HIGH) Fail("amount outside the signed 32-bit range", r, c);
+        if (units < -REACH || units > REACH) Fail("amount beyond the reach of the form", r, c);
+        CheckShown(c, cell, r);
       }
     }
     if (FieldCursor.row < 0 || FieldCursor.row >= AMOUNT_ROWS || FieldCursor.column < 0 ||
@@ -164,6 +206,35 @@ class CheckingHost final : public test::ForwardingHost {
         ColourSet.computedColour != 11 || ColourSet.activeColour != 12)
       Fail("colour roles changed");
     CheckTotals();
+  }
+
+  // Every string the form can reach is a run of zeros and at most nine
+  // (EURO) or ten (LIRE) digits after it: a digit other than 0 further back
+  // would read an amount beyond 32 bits, which is refused.
+  void CheckReach(std::string_view t, int c, int r) {
+    for (char d : t)
+      if (d < '0' || d > '9') Fail("entry string holds a non-digit", r, c);
+    const size_t firstNonZero = t.find_first_not_of('0');
+    if (firstNonZero != std::string_view::npos && t.size() - firstNonZero > (c == COLUMN_EURO ? 9u : 10u))
+      Fail("a digit other than 0 stands beyond the amount's reach", r, c);
+    if (EntryTable[r][c].runCount > 11) Fail("more runs than a reachable string has", r, c);
+  }
+
+  // A value reached by the form fits its mask: the field has the mask's
+  // width, no overflow mark, and reads back as the value.
+  void CheckShown(int c, double value, int r) {
+    const AmountMask& mask = c == COLUMN_EURO ? EURO_MASK : LIRE_MASK;
+    char field[AMOUNT_FIELD_MAX + 1];
+    const int n = FormatAmount(mask, value, field);
+    field[n] = '\0';
+    if (n != (c == COLUMN_EURO ? 12 : 11) || field[0] == '%') {
+      Fail("a reachable amount does not fit its mask", r, c);
+      return;
+    }
+    const int64_t shown = c == COLUMN_EURO ? std::llround(std::strtod(field, nullptr) * 100.0)
+                                           : std::strtoll(field, nullptr, 10);
+    const int64_t units = c == COLUMN_EURO ? CellCents(value) : CellLire(value);
+    if (shown != units) Fail("a field does not show its amount", r, c);
   }
 
   void CheckTotals() {
@@ -184,6 +255,7 @@ class CheckingHost final : public test::ForwardingHost {
           shown[TOTAL_CHANGE_DUE][c] != static_cast<double>(due) / scale ||
           shown[TOTAL_CHANGE][c] != static_cast<double>(change) / scale)
         Fail("totals are not the sums of their column", -1, c);
+      for (int k = 0; k < TOTAL_ROWS; ++k) CheckShown(c, shown[k][c], -1 - k);
     }
   }
 
@@ -192,8 +264,7 @@ class CheckingHost final : public test::ForwardingHost {
   }
 
   bool ActiveStringIs(std::string_view expected) const {
-    const EntryString& e = EntryTable[gBefore.cursor.row][gBefore.cursor.column];
-    return e.View() == expected;
+    return SameString(EntryTable[gBefore.cursor.row][gBefore.cursor.column], expected);
   }
 
   // Every string other than the active field's keeps its length; the active
@@ -210,14 +281,15 @@ class CheckingHost final : public test::ForwardingHost {
     for (int r = 0; r < AMOUNT_ROWS; ++r)
       if (!RowUnchanged(r)) Fail("amounts changed", r);
     CheckOtherStrings();
-    if (activeStringKept && !ActiveStringIs({gBefore.active, gBefore.activeLength}))
+    if (activeStringKept && !ActiveStringIs(gModel[gBefore.cursor.row][gBefore.cursor.column]))
       Fail("active string changed", gBefore.cursor.row, gBefore.cursor.column);
   }
 
   void CheckFreshStart() {
     for (int r = 0; r < AMOUNT_ROWS; ++r)
       for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
-        if (EntryTable[r][c].View() != "0") Fail("string not \"0\" after a start", r, c);
+        gModel[r][c].assign(1, '0');
+        if (!SameString(EntryTable[r][c], "0")) Fail("string not \"0\" after a start", r, c);
         if (AmountTable[r][c] != 0) Fail("amount not zero after a start", r, c);
       }
     for (auto& row : TotalsTable)
@@ -232,11 +304,12 @@ class CheckingHost final : public test::ForwardingHost {
   void CheckAcceptedEdit() {
     const int r = gBefore.cursor.row;
     const int c = gBefore.cursor.column;
-    const EntryString& e = EntryTable[r][c];
     const int64_t cents = CellCents(AmountTable[r][COLUMN_EURO]);
     const int64_t lire = CellLire(AmountTable[r][COLUMN_LIRE]);
-    const int64_t read = ReadEntryAmount(e.View(), c);
+    const int64_t read = WindowValue(gModel[r][c], c);
     if ((c == COLUMN_EURO ? cents : lire) != read) Fail("field amount is not its string's", r, c);
+    if (cents < INT32_LOW || cents > INT32_HIGH || lire < INT32_LOW || lire > INT32_HIGH)
+      Fail("an edited row outside the signed 32-bit range", r, c);
     // The conversion, judged against the exact quotient rather than the
     // program's own integer formula: within half a unit, halves going up.
     if (c == COLUMN_EURO) {
@@ -275,7 +348,9 @@ class CheckingHost final : public test::ForwardingHost {
         (FieldCursor.row != gBefore.cursor.row || FieldCursor.column != gBefore.cursor.column))
       Fail("cursor moved");
     const bool refused = beeps == 1;
-    const std::string_view before(gBefore.active, gBefore.activeLength);
+    const int r = gBefore.cursor.row;
+    const int c = gBefore.cursor.column;
+    std::string& model = gModel[r][c];
     switch (effect_) {
       case Effect::Splash:
       case Effect::Restart:
@@ -291,30 +366,37 @@ class CheckingHost final : public test::ForwardingHost {
         if (HelpPage != (gBefore.helpPage >= 6 ? 1 : gBefore.helpPage + 1)) Fail("help page did not advance by one");
         break;
       case Effect::Digit:
+        // The candidate is judged by the rules, apart from the program.
+        model.push_back(static_cast<char>(key_.bytes[0]));
+        if (ModelRefuses(r, c, model) != refused) Fail(refused ? "digit refused against the rules" : "digit taken against the rules", r, c);
         if (refused) {
+          model.pop_back();
           CheckNothingChanged();
         } else {
           CheckOtherStrings();
-          const EntryString& e = EntryTable[gBefore.cursor.row][gBefore.cursor.column];
-          if (e.length != gBefore.activeLength + 1 || e.View().substr(0, before.size()) != before ||
-              static_cast<uint8_t>(e.digits[before.size()]) != key_.bytes[0])
-            Fail("accepted digit not appended", gBefore.cursor.row, gBefore.cursor.column);
+          if (!ActiveStringIs(model)) Fail("accepted digit not appended", r, c);
           CheckAcceptedEdit();
         }
         break;
       case Effect::Clear:
-        if (!ActiveStringIs(refused ? "0" : "00")) Fail("C left a string other than 0 or 00");
+        // The string is "0" whatever the outcome, and "00" once accepted.
+        model.assign(2, '0');
+        if (ModelRefuses(r, c, model) != refused) Fail(refused ? "C refused against the rules" : "C taken against the rules", r, c);
+        if (refused) model.pop_back();
+        if (!ActiveStringIs(model)) Fail("C left a string other than 0 or 00");
         if (refused) {
           CheckNothingChanged(false);
         } else {
           CheckOtherStrings();
-          if (AmountTable[gBefore.cursor.row][0] != 0 || AmountTable[gBefore.cursor.row][1] != 0)
-            Fail("C accepted but the row is not zero", gBefore.cursor.row);
+          if (AmountTable[r][0] != 0 || AmountTable[r][1] != 0) Fail("C accepted but the row is not zero", r);
           CheckAcceptedEdit();
         }
         break;
       case Effect::Backspace:
-        if (!ActiveStringIs(before.substr(0, before.size() - 1))) Fail("Backspace did not drop the last digit");
+        model.pop_back();
+        if (ModelRefuses(r, c, model) != refused)
+          Fail(refused ? "Backspace refused against the rules" : "Backspace taken against the rules", r, c);
+        if (!ActiveStringIs(model)) Fail("Backspace did not drop the last digit");
         if (refused) {
           CheckNothingChanged(false);
         } else {

@@ -1,23 +1,38 @@
-# The key-stream checker is compiled into the corpus replay test of every
-# build, and, with NUS_WITH_FUZZ (clang), into the libFuzzer target too.
-target_sources(nus_tests_fuzz PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/key_stream_check.cpp)
+# The checkers are compiled into the corpus replay tests of every build, and,
+# with NUS_WITH_FUZZ (clang), into the libFuzzer targets too: the key stream
+# through the whole program, and the replay script parser.
+target_sources(nus_tests_fuzz PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/key_stream_check.cpp
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/script_parse_check.cpp)
 
 if(NUS_WITH_FUZZ)
   add_executable(nus_fuzz_keys ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_keys.cpp
                                ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/key_stream_check.cpp)
-  target_link_libraries(nus_fuzz_keys PRIVATE nus_headless)
-  target_compile_options(nus_fuzz_keys PRIVATE ${NUS_WARNINGS} -fsanitize=fuzzer)
-  target_link_options(nus_fuzz_keys PRIVATE -fsanitize=fuzzer)
-  # A short run from the committed seeds, so the target is known to work in
-  # every fuzz build; the long bounded run is scripts/fuzz.sh.
-  # New inputs it finds go to the build tree, never into the committed seeds.
-  # The regression folder exists only once a finding has been committed.
-  set(nus_fuzz_inputs ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
-  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/regressions)
-    list(APPEND nus_fuzz_inputs ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/regressions)
-  endif()
-  add_test(NAME fuzz.keys_smoke
-           COMMAND sh -c "mkdir -p \"$1\" && exec \"$0\" -runs=5000 -max_len=4096 -seed=1 \"$@\""
-                   $<TARGET_FILE:nus_fuzz_keys> ${CMAKE_CURRENT_BINARY_DIR}/fuzz/smoke_corpus
-                   ${nus_fuzz_inputs})
+  add_executable(nus_fuzz_script ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_script.cpp
+                                 ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/script_parse_check.cpp)
+  foreach(target nus_fuzz_keys nus_fuzz_script)
+    target_link_libraries(${target} PRIVATE nus_headless)
+    target_compile_options(${target} PRIVATE ${NUS_WARNINGS} -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+  # A short run of each from its committed seeds, so the targets are known to
+  # work in every fuzz build; the long bounded run is scripts/fuzz.sh.
+  # New inputs they find go to the build tree, never into the committed seeds.
+  # A regression folder exists only once a finding has been committed.
+  foreach(kind keys script)
+    if(kind STREQUAL "keys")
+      set(seeds corpus)
+      set(regressions regressions)
+    else()
+      set(seeds script_corpus)
+      set(regressions script_regressions)
+    endif()
+    set(nus_fuzz_inputs ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${seeds})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${regressions})
+      list(APPEND nus_fuzz_inputs ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${regressions})
+    endif()
+    add_test(NAME fuzz.${kind}_smoke
+             COMMAND sh -c "mkdir -p \"$1\" && exec \"$0\" -runs=5000 -max_len=4096 -seed=1 \"$@\""
+                     $<TARGET_FILE:nus_fuzz_${kind}> ${CMAKE_CURRENT_BINARY_DIR}/fuzz/${kind}_smoke_corpus
+                     ${nus_fuzz_inputs})
+  endforeach()
 endif()

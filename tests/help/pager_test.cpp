@@ -41,7 +41,7 @@ TEST(Pager, SevenPressesShowPagesOneToSixThenOne) {
 TEST(Pager, PageSixEndsWithTheDownloadLine) {
   RunScript(Presses(6));
   EXPECT_EQ(RowText(53), std::string(51, ' ') + "nusteligon.example/download  ");
-  EXPECT_EQ(RowText(52), "   \x8A" " creato un file '.pif' per il corretto funzionamento del programma MS-DOS.  ");
+  EXPECT_EQ(RowText(52), "   crea un file '.pif' per il corretto funzionamento del programma MS-DOS.      ");
 }
 
 TEST(Pager, FootersAndIndexLinesStandWhereTheyBelong) {
@@ -67,7 +67,7 @@ TEST(Pager, LinesBeginAsTheOriginalsDid) {
       {1, 38, ""}, {1, 39, "NOTE LEGALI"}, {1, 51, ""}, {1, 53, ""},
       {2, 39, "A COSA SERVE IL PROGRAMMA?"}, {2, 40, "Questo programma consente"},
       {2, 41, "e pagamenti nella doppia valuta"}, {2, 42, "i negozianti che debbano"},
-      {2, 43, "parte in Euro e parte"}, {2, 44, "una delle due valute"}, {2, 45, "mente automatico e"},
+      {2, 43, "parte in Euro e in parte"}, {2, 44, "una delle due valute"}, {2, 45, "mente automatico e"},
       {2, 46, "cos\x8D un basso rischio"}, {2, 47, "transitorio dal 1\xF8 gennaio"},
       {3, 39, "A. INSERIMENTO DEL PREZZO IN EURO O LIRE"}, {3, 40, "Premuto un tasto qualsiasi"},
       {3, 41, "lavoro. Per inserire il prezzo"}, {3, 42, "pi un alto"}, {3, 43, "sinistra se il prezzo"},
@@ -76,17 +76,17 @@ TEST(Pager, LinesBeginAsTheOriginalsDid) {
       {3, 49, ""}, {3, 51, ""},
       {4, 39, "B. MODALITA' DI PAGAMENTO IN EURO E/O LIRE"}, {4, 40, "Posizionatevi sul campo 'B1'"},
       {4, 41, "date dal cliente:"}, {4, 42, "gio, sia in Lire"}, {4, 43, "tamente con i contanti"},
-      {4, 44, "so indicate in 'B2'"}, {4, 45, "da dare al vostro cliente"}, {4, 46, ""}, {4, 51, ""},
+      {4, 44, "so indicato in 'B2'"}, {4, 45, "da dare al vostro cliente"}, {4, 46, ""}, {4, 51, ""},
       {5, 39, "C. CALCOLO DEL RESTO IN EURO E/O LIRE"}, {5, 40, "Il calcolo del resto"},
       {5, 41, "solo indicare la moneta"}, {5, 42, "somma data come resto"}, {5, 43, "nete) ed il programma"},
       {5, 44, "Lire o in Euro. Si ricorda"}, {5, 45, "Euro gi\x85 nel periodo transitorio"},
       {5, 46, "sanzione per chi d\x85 il resto"}, {5, 47, ""},
-      {5, 48, "Seguono le note tecniche su tasti funzione, caratteristiche tecniche e sui"},
+      {5, 48, "Seguono le note tecniche su tasti funzione, requisiti del programma e sui"},
       {5, 49, "problemi eventuali di funzionamento."}, {5, 50, ""},
       {6, 39, "TASTI FUNZIONE"}, {6, 40, "Per cancellare il calcolo e ricominciare premete 'R'"},
       {6, 41, "programma premete 'ESC'"}, {6, 42, "il tasto 'C'."}, {6, 43, "campo corrente."},
       {6, 44, "CARATTERISTICHE TECNICHE"}, {6, 45, "Il programma \x8A stato creato"},
-      {6, 46, "n\x8A di particolari requisiti"}, {6, 47, "le animazioni della presentazione"},
+      {6, 46, "n\x82 di particolari requisiti"}, {6, 47, "le animazioni della presentazione"},
       {6, 48, "mo su un PC"}, {6, 49, "PROBLEMI DI FUNZIONAMENTO"},
       {6, 50, "Non vi sono particolari problemi."}, {6, 51, "sentare una schermata blu."},
   };

@@ -103,7 +103,7 @@ void Take(Picture& p, const void* frame) {
   std::memcpy(p.amounts, AmountTable, sizeof p.amounts);
   std::memcpy(p.totals, TotalsTable, sizeof p.totals);
   for (int r = 0; r < AMOUNT_ROWS; ++r)
-    for (int c = 0; c < CURRENCY_COLUMNS; ++c) p.entries[r][c] = std::string(EntryTable[r][c].View());
+    for (int c = 0; c < CURRENCY_COLUMNS; ++c) p.entries[r][c] = EntryTable[r][c].Text();
   p.cursor = FieldCursor;
   p.colours = ColourSet;
   p.helpPage = HelpPage;

@@ -1,7 +1,9 @@
-// The real program in a real terminal: nusteligon inside tmux at 80 x 60,
-// driven with send-keys and read back with capture-pane. The screen must
-// carry the same text as the replay tool's for the same keys, and the
-// terminal must come back exactly as it was, however the program ends.
+// The real program in a real terminal: nusteligon inside tmux, driven with
+// send-keys and read back with capture-pane. The screen must carry the same
+// text as the replay tool's for the same keys (centred in a larger
+// terminal), the terminal must come back exactly as it was however the
+// program ends or stops, and a terminal that cannot take the mode gets the
+// report and one line on standard error saying why.
 #if !NUS_NO_TERMINAL
 #include <fcntl.h>
 #include <signal.h>
@@ -75,7 +77,11 @@ std::vector<std::u32string> DecodeLines(const std::string& text) {
 }
 
 // One tmux server of its own, one pane running the program from a shell
-// script that records the terminal's settings before and after it.
+// script that records the terminal's settings before and after it. The
+// script runs the program as a job of its own (set -m), as an interactive
+// shell does: a stopped program is recorded ("suspended", the settings while
+// stopped), the shell's modes are put back, and the program is brought back
+// with fg once the test creates "resume".
 class Pane {
  public:
   Pane(const std::string& name, int width, int height, const std::string& programLine) {
@@ -86,10 +92,25 @@ class Pane {
                                           "set -g remain-on-exit on\n";
     std::ofstream(dir_ + "/pane.sh")
         << "cd '" << dir_ << "'\n"
+        << "ulimit -c 0\n"
         << "stty -a > before\n"
+        << "stty -g > shell\n"
+        // A job that dies of SIGINT would end a script too; this one goes on.
+        << "trap : INT\n"
+        << "set -m\n"
         << "sh -c 'echo $$ > pid; exec env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 "
         << programLine << "'\n"
-        << "echo $? > status\n"
+        << "code=$?\n"
+        << "while [ $code -ge 145 ] && [ $code -le 150 ]; do\n"
+        << "  stty -a > settings; mv settings suspended\n"
+        // What an interactive shell does when a job stops: its own modes back.
+        << "  stty \"$(cat shell)\"\n"
+        << "  until [ -e resume ]; do sleep 0.02; done\n"
+        << "  rm -f resume suspended\n"
+        << "  fg >/dev/null\n"
+        << "  code=$?\n"
+        << "done\n"
+        << "echo $code > status\n"
         << "stty -a > after\n"
         << "exec sleep 600\n";
     tmux_ = "tmux -u -S '" + dir_ + "/sock' ";
@@ -107,6 +128,11 @@ class Pane {
   std::vector<std::u32string> Capture() { return DecodeLines(Run(tmux_ + "capture-pane -p -N -t t")); }
   std::string Settings() { return Run("stty -a -F " + Show("#{pane_tty}") + " 2>&1"); }
   bool Ended() { return !ReadFile(dir_ + "/after").empty(); }
+  bool Suspended() { return !ReadFile(dir_ + "/suspended").empty(); }
+  void Resume() { std::ofstream(dir_ + "/resume") << "\n"; }
+  void Resize(int width, int height) {
+    Run(tmux_ + "resize-window -t t -x " + std::to_string(width) + " -y " + std::to_string(height));
+  }
   int Status() { return std::atoi(ReadFile(dir_ + "/status").c_str()); }
   pid_t Pid() { return static_cast<pid_t>(std::atoi(ReadFile(dir_ + "/pid").c_str())); }
   bool TakenOver() { return Show("#{alternate_on}") == "1"; }
@@ -118,10 +144,18 @@ class Pane {
 
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
+// The settings of stty -a without the size, which a resize changes.
+std::string WithoutSize(std::string settings) {
+  const size_t rows = settings.find("rows ");
+  const size_t end = settings.find("line = ");
+  if (rows != std::string::npos && end != std::string::npos && end > rows) settings.erase(rows, end - rows);
+  return settings;
+}
+
 // The terminal as the shell had it, and the program's hands off it.
 void ExpectGivenBack(Pane& pane) {
   ASSERT_TRUE(WaitFor([&] { return pane.Ended(); })) << "the program did not end";
-  EXPECT_EQ(ReadFile(pane.Dir() + "/after"), ReadFile(pane.Dir() + "/before"));
+  EXPECT_EQ(WithoutSize(ReadFile(pane.Dir() + "/after")), WithoutSize(ReadFile(pane.Dir() + "/before")));
   EXPECT_EQ(pane.Show("#{alternate_on}"), "0");
   EXPECT_EQ(pane.Show("#{cursor_flag}"), "1");
 }
@@ -136,18 +170,31 @@ void ExpectRawWhileRunning(Pane& pane) {
   EXPECT_EQ(pane.Show("#{cursor_flag}"), "0");
 }
 
-// Text rows of the pane against the replay's text view: every cell where
-// the replay has a character shows that character; where it has none
-// (graphics or nothing), a blank or a block character.
-void ExpectSameText(const std::vector<std::u32string>& pane, const std::string& replayText) {
+// Text rows of the pane against the replay's text view, the 80 x 60 cells
+// standing at (top, left) of the pane: every cell where the replay has a
+// character shows that character; where it has none (graphics or nothing),
+// a blank or a block character. Around them the pane stays blank.
+void ExpectSameText(const std::vector<std::u32string>& pane, const std::string& replayText, int top = 0,
+                    int left = 0) {
   const std::vector<std::u32string> replay = DecodeLines(replayText);
   ASSERT_GE(replay.size(), 121u);
-  ASSERT_GE(pane.size(), 60u);
+  ASSERT_GE(pane.size(), static_cast<size_t>(60 + top));
+  for (size_t r = 0; r < pane.size(); ++r) {
+    const std::u32string& row = pane[r];
+    for (size_t c = 0; c < row.size(); ++c) {
+      const bool inside = r >= static_cast<size_t>(top) && r < static_cast<size_t>(top + 60) &&
+                          c >= static_cast<size_t>(left) && c < static_cast<size_t>(left + 80);
+      if (!inside) {
+        EXPECT_EQ(row[c], U' ') << "outside the screen: pane row " << r + 1 << " column " << c + 1;
+      }
+    }
+  }
   int characters = 0;
   for (int r = 0; r < 60; ++r) {
     const std::u32string& colours = replay[static_cast<size_t>(61 + r)];
-    std::u32string shown = pane[static_cast<size_t>(r)];
-    shown.resize(80, U' ');
+    std::u32string shown = pane[static_cast<size_t>(top + r)];
+    shown.resize(static_cast<size_t>(left + 80), U' ');
+    shown.erase(0, static_cast<size_t>(left));
     for (int c = 0; c < 80; ++c) {
       const char32_t got = shown[static_cast<size_t>(c)];
       if (colours[static_cast<size_t>(c)] != U'.') {
@@ -163,17 +210,35 @@ void ExpectSameText(const std::vector<std::u32string>& pane, const std::string& 
   EXPECT_GT(characters, 500);
 }
 
-TEST(TerminalInTmux, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
+struct SizeCase {
+  const char* name;
+  int width, height;
+  int top, left;  // where the 80 x 60 cells stand
+  int grownWidth = 0, grownHeight = 0;  // the terminal resized to this once the program runs
+};
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+bool RowHas(Pane& pane, int row, const std::u32string& text) {
+  const auto rows = pane.Capture();
+  return rows.size() > static_cast<size_t>(row) && rows[static_cast<size_t>(row)].find(text) != std::u32string::npos;
+}
+
+TEST_P(TerminalSizeTest, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  Pane pane("sale", 80, 60, NUS_PROGRAM);
+  const SizeCase& size = GetParam();
+  Pane pane(size.name, size.width, size.height, NUS_PROGRAM);
   ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); })) << "the program did not take the terminal";
+  if (size.grownWidth) {
+    pane.Resize(size.grownWidth, size.grownHeight);
+    ASSERT_TRUE(WaitFor([&] { return pane.Show("#{pane_width}x#{pane_height}") ==
+                                     std::to_string(size.grownWidth) + "x" + std::to_string(size.grownHeight); }));
+  }
   ExpectRawWhileRunning(pane);
 
   pane.Keys("x");  // ends the presentation (and is ignored on the work screen)
-  ASSERT_TRUE(WaitFor([&] {
-    const auto rows = pane.Capture();
-    return rows.size() > 15 && rows[14].find(U"Importo") != std::u32string::npos;
-  })) << "no work screen";
+  ASSERT_TRUE(WaitFor([&] { return RowHas(pane, size.top + 14, U"Importo"); })) << "no work screen";
   pane.Keys("1 2 5 0 Down 2 0 0 0");
 
   const std::string replayFile = pane.Dir() + "/replay.txt";
@@ -182,21 +247,28 @@ TEST(TerminalInTmux, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
   const std::string replay = ReadFile(replayFile);
 
   // The keys travel through tmux: wait for their last effect.
-  EXPECT_TRUE(WaitFor([&] {
-    const auto rows = pane.Capture();
-    return rows.size() > 18 && rows[17].find(U"20.00") != std::u32string::npos;
-  })) << "B1 never showed 20.00";
-  ExpectSameText(pane.Capture(), replay);
+  EXPECT_TRUE(WaitFor([&] { return RowHas(pane, size.top + 17, U"20.00"); })) << "B1 never showed 20.00";
+  ExpectSameText(pane.Capture(), replay, size.top, size.left);
 
   pane.Keys("Escape");
   ExpectGivenBack(pane);
   EXPECT_EQ(pane.Status(), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Sizes, TerminalSizeTest,
+                         ::testing::Values(SizeCase{"exact", 80, 60, 0, 0}, SizeCase{"larger", 100, 70, 5, 10},
+                                           SizeCase{"one_more", 83, 63, 1, 1},
+                                           SizeCase{"grown", 80, 60, 6, 11, 102, 72}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each way of ending it: a signal from outside, or keys typed (Ctrl+C,
+// which raw mode delivers as a byte) that end it as that signal would.
 struct SignalCase {
   const char* name;
   int signal;
+  const char* keys = nullptr;  // typed instead of sending the signal
 };
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 class TerminalSignalTest : public ::testing::TestWithParam<SignalCase> {};
 
@@ -208,20 +280,120 @@ TEST_P(TerminalSignalTest, SignalGivesTheTerminalBack) {
   ASSERT_TRUE(WaitFor([&] { return pane.Capture().size() > 15 && pane.Capture()[14].find(U"Importo") != std::u32string::npos; }));
   ExpectRawWhileRunning(pane);
   ASSERT_GT(pane.Pid(), 0);
-  ASSERT_EQ(kill(pane.Pid(), GetParam().signal), 0);
+  if (GetParam().keys) {
+    pane.Keys(GetParam().keys);
+  } else {
+    ASSERT_EQ(kill(pane.Pid(), GetParam().signal), 0);
+  }
   ExpectGivenBack(pane);
   // It dies of the signal, so the shell sees why.
   EXPECT_EQ(pane.Status(), 128 + GetParam().signal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, TerminalSignalTest,
-                         ::testing::Values(SignalCase{"sigterm", SIGTERM}, SignalCase{"sighup", SIGHUP},
-                                           SignalCase{"sigint", SIGINT}, SignalCase{"sigsegv", SIGSEGV}),
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TerminalSignalTest,
+    ::testing::Values(SignalCase{"sigterm", SIGTERM}, SignalCase{"sighup", SIGHUP}, SignalCase{"sigint", SIGINT},
+                      SignalCase{"sigsegv", SIGSEGV}, SignalCase{"ctrl_c", SIGINT, "C-c"},
+                      SignalCase{"sigquit", SIGQUIT}, SignalCase{"sigpipe", SIGPIPE},
+                      SignalCase{"sigusr1", SIGUSR1}, SignalCase{"sigusr2", SIGUSR2},
+                      SignalCase{"sigalrm", SIGALRM}, SignalCase{"sigxcpu", SIGXCPU},
+                      SignalCase{"sigxfsz", SIGXFSZ}, SignalCase{"sigsys", SIGSYS}, SignalCase{"sigtrap", SIGTRAP},
+                      SignalCase{"sigvtalrm", SIGVTALRM}, SignalCase{"sigprof", SIGPROF},
+                      SignalCase{"sigpoll", SIGPOLL}, SignalCase{"sigpwr", SIGPWR},
+                      SignalCase{"sigrtmin", SIGRTMIN}, SignalCase{"sigrtmax", SIGRTMAX}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each way of stopping it: Ctrl+Z (a byte in raw mode), SIGTSTP from
+// outside, both of which hand the terminal back while stopped, and SIGSTOP,
+// which cannot be caught and so cannot hand anything back.
+struct StopCase {
+  const char* name;
+  const char* keys;  // typed, or nullptr to send the signal
+  int signal;
+  bool handsBack;
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalStopTest : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(TerminalStopTest, StopHandsTheTerminalBackAndReturnTakesItAgain) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const StopCase& stop = GetParam();
+  Pane pane(stop.name, 80, 60, NUS_PROGRAM);
+  ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); }));
+  pane.Keys("x");
+  ASSERT_TRUE(WaitFor([&] { return RowHas(pane, 14, U"Importo"); }));
+  pane.Keys("1 2 5 0");
+  ASSERT_TRUE(WaitFor([&] { return RowHas(pane, 14, U"12.50"); }));
+  ASSERT_GT(pane.Pid(), 0);
+  if (stop.keys) {
+    pane.Keys(stop.keys);
+  } else {
+    ASSERT_EQ(kill(pane.Pid(), stop.signal), 0);
+  }
+  ASSERT_TRUE(WaitFor([&] { return pane.Suspended(); })) << "the program did not stop";
+  if (stop.handsBack) {
+    EXPECT_EQ(ReadFile(pane.Dir() + "/suspended"), ReadFile(pane.Dir() + "/before"));
+    EXPECT_EQ(pane.Show("#{alternate_on}"), "0");
+    EXPECT_EQ(pane.Show("#{cursor_flag}"), "1");
+    EXPECT_EQ(pane.Show("#{keypad_cursor_flag}"), "0");
+  }
+  EXPECT_FALSE(pane.Ended());
+
+  pane.Resume();
+  ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); })) << "the terminal was not taken again";
+  // Drawn anew: the amount typed before the stop is on view again, the
+  // program's modes are back, and the keys work as before.
+  EXPECT_TRUE(WaitFor([&] { return RowHas(pane, 14, U"12.50") && RowHas(pane, 14, U"Importo"); }));
+  EXPECT_TRUE(WaitFor([&] { return pane.Settings().find(" -icanon ") != std::string::npos; }))
+      << "the terminal's modes were not set again";
+  ExpectRawWhileRunning(pane);
+  pane.Keys("5");
+  EXPECT_TRUE(WaitFor([&] { return RowHas(pane, 14, U"125.05"); })) << "keys after the return are lost";
+  pane.Keys("Escape");
+  ExpectGivenBack(pane);
+  EXPECT_EQ(pane.Status(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TerminalStopTest,
+                         ::testing::Values(StopCase{"ctrl_z", "C-z", 0, true},
+                                           StopCase{"sigtstp", nullptr, SIGTSTP, true},
+                                           StopCase{"sigstop", nullptr, SIGSTOP, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TerminalInTmux, TooSmallTerminalGetsTheReportOnTheNormalScreen) {
+// Terminals that cannot take the mode: too few cells, or no way to place
+// the cursor, or no description at all. Each gets the report, unchanged, on
+// the normal screen, and one line on standard error that says why.
+struct RefusalCase {
+  const char* name;
+  int width, height;
+  const char* environment;  // set for the program only
+  std::vector<std::string> reason;  // the standard error line holds each of these
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+// A terminal description with no cursor movement at all, compiled for the
+// test into a folder of its own.
+std::string NoCursorTerminfo() {
+  const std::string dir = std::string(::testing::TempDir()) + "nus_terminfo_" + std::to_string(getpid());
+  const std::string source = dir + ".src";
+  std::ofstream(source) << "nocup|a terminal without cursor movement,\n"
+                           "\tam, cols#80, lines#60,\n"
+                           "\tbel=^G, cr=\\r, cud1=\\n, ind=\\n,\n";
+  std::system(("rm -rf '" + dir + "' && tic -x -o '" + dir + "' '" + source + "' >/dev/null 2>&1").c_str());
+  return dir;
+}
+
+TEST_P(TerminalRefusalTest, ReportOnTheNormalScreenAndTheReasonOnStandardError) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  Pane pane("small", 80, 40, NUS_PROGRAM);
+  const RefusalCase& refusal = GetParam();
+  std::string environment = refusal.environment;
+  const size_t mark = environment.find("@TERMINFO@");
+  if (mark != std::string::npos) environment.replace(mark, 10, NoCursorTerminfo());
+  Pane pane(refusal.name, refusal.width, refusal.height,
+            "env " + environment + " " + NUS_PROGRAM + " 2> err");
   auto reportShown = [&] {
     for (const auto& row : pane.Capture())
       if (row.find(U"Illegal function call in module NUSTELIG at address") != std::u32string::npos) return true;
@@ -230,7 +402,12 @@ TEST(TerminalInTmux, TooSmallTerminalGetsTheReportOnTheNormalScreen) {
   ASSERT_TRUE(WaitFor(reportShown));
   EXPECT_EQ(pane.Show("#{alternate_on}"), "0");
   bool hint = false;
-  for (const auto& row : pane.Capture()) hint = hint || row.find(U"Hit any key to return to system") == 0;
+  for (const auto& row : pane.Capture()) {
+    hint = hint || row.find(U"Hit any key to return to system") == 0;
+    for (const char32_t c : row) {
+      EXPECT_FALSE(c >= 0x2580 && c <= 0x259F) << "block characters on the screen";
+    }
+  }
   EXPECT_TRUE(hint);
   EXPECT_FALSE(pane.Ended());
   // One key, no Enter. Keys that come while the report is still being put
@@ -243,28 +420,64 @@ TEST(TerminalInTmux, TooSmallTerminalGetsTheReportOnTheNormalScreen) {
   ExpectGivenBack(pane);
   EXPECT_EQ(pane.Status(), 1);
   EXPECT_TRUE(reportShown()) << "the report must stay readable after the exit";
+
+  const std::string why = ReadFile(pane.Dir() + "/err");
+  EXPECT_EQ(why.rfind("nusteligon: ", 0), 0u) << why;
+  EXPECT_EQ(std::count(why.begin(), why.end(), '\n'), 1) << why;
+  EXPECT_EQ(why.back(), '\n');
+  for (const std::string& part : refusal.reason) EXPECT_NE(why.find(part), std::string::npos) << part << " in " << why;
 }
 
-TEST(TerminalInTmux, RedirectedKeysStillShowOnTheTerminal) {
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, TerminalRefusalTest,
+    ::testing::Values(
+        RefusalCase{"short", 80, 40, "", {"80 x 40", "80 x 60", "ingrandire la finestra", "carattere"}},
+        RefusalCase{"narrow", 79, 60, "", {"79 x 60", "80 x 60"}},
+        RefusalCase{"dumb", 80, 60, "TERM=dumb", {"\"dumb\"", "cursore"}},
+        RefusalCase{"no_cursor", 80, 60, "TERMINFO=@TERMINFO@ TERM=nocup", {"\"nocup\"", "cursore"}},
+        RefusalCase{"unknown", 80, 60, "TERM=no-such-terminal", {"\"no-such-terminal\"", "TERM"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Keys from a file, the screen on the terminal: the end of the file ends
+// the program, and the terminal's Ctrl+C still does (it is no key here, so
+// the terminal keeps it as its signal key).
+struct RedirectedCase {
+  const char* name;
+  const char* terminalKeys;  // typed on the terminal, or nullptr to end the file
+  int status;
+};
+void PrintTo(const RedirectedCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalRedirectedTest : public ::testing::TestWithParam<RedirectedCase> {};
+
+TEST_P(TerminalRedirectedTest, RedirectedKeysStillShowOnTheTerminal) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  const std::string fifo = std::string(::testing::TempDir()) + "nus_tmux_keys_" + std::to_string(getpid());
+  const RedirectedCase& way = GetParam();
+  const std::string fifo = std::string(::testing::TempDir()) + "nus_tmux_keys_" + way.name + std::to_string(getpid());
   unlink(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  Pane pane("redirected", 80, 60, std::string(NUS_PROGRAM) + " < " + fifo);
+  Pane pane(std::string("redirected_") + way.name, 80, 60, std::string(NUS_PROGRAM) + " < " + fifo);
   const int writer = open(fifo.c_str(), O_WRONLY);
   ASSERT_GE(writer, 0);
   ASSERT_EQ(write(writer, "x1250", 5), 5);
-  const bool shown = WaitFor([&] {
-    const auto rows = pane.Capture();
-    return rows.size() > 15 && rows[14].find(U"12.50") != std::u32string::npos;
-  });
+  const bool shown = WaitFor([&] { return RowHas(pane, 14, U"12.50"); });
   EXPECT_TRUE(shown) << "the file's keys did not reach the work screen";
   EXPECT_TRUE(pane.TakenOver());
-  close(writer);  // the end of the input ends the program
+  if (way.terminalKeys) {
+    pane.Keys(way.terminalKeys);
+  } else {
+    close(writer);  // the end of the input ends the program
+  }
   ExpectGivenBack(pane);
-  EXPECT_EQ(pane.Status(), 0);
+  EXPECT_EQ(pane.Status(), way.status);
+  if (way.terminalKeys) close(writer);
   unlink(fifo.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, TerminalRedirectedTest,
+                         ::testing::Values(RedirectedCase{"end_of_input", nullptr, 0},
+                                           RedirectedCase{"ctrl_c", "C-c", 128 + SIGINT}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 #endif

@@ -1,0 +1,51 @@
+# Release builds are hardened the way Debian builds its packages
+# (dpkg-buildflags with hardening=+all): position-independent executables,
+# read-only relocations resolved at start, stack protector, fortified libc
+# calls and control-flow protection. Debug builds stay as they are.
+include(CheckCXXCompilerFlag)
+include(CheckPIESupported)
+
+option(NUS_HARDEN "Harden Release and RelWithDebInfo builds" ON)
+# What the build's ELF check expects of the programs.
+set(NUS_HARDENED OFF)
+set(NUS_FORTIFIED OFF)
+set(NUS_CF_PROTECTED OFF)
+
+if(NUS_HARDEN AND NOT EMSCRIPTEN)
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+    set(NUS_HARDENED ON)
+  endif()
+  check_pie_supported(LANGUAGES C CXX)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+  set(nus_when "$<CONFIG:Release,RelWithDebInfo>")
+  add_compile_options("$<${nus_when}:-fstack-protector-strong>"
+                      "$<${nus_when}:-Wformat>" "$<${nus_when}:-Werror=format-security>")
+  check_cxx_compiler_flag(-fcf-protection NUS_HAVE_CF_PROTECTION)
+  if(NUS_HAVE_CF_PROTECTION)
+    add_compile_options("$<${nus_when}:-fcf-protection>")
+    set(NUS_CF_PROTECTED ON)
+  endif()
+  # The fortified calls do their own checks of sizes, which the sanitizers'
+  # interceptors would not see; a sanitizer build leaves them out.
+  string(FIND "${CMAKE_CXX_FLAGS} ${CMAKE_C_FLAGS}" "-fsanitize" nus_sanitized)
+  if(nus_sanitized EQUAL -1 AND NOT NUS_WITH_FUZZ)
+    # Undefined first: some compilers define it already, at another level.
+    set(NUS_FORTIFY_OPTIONS "$<${nus_when}:-U_FORTIFY_SOURCE>" "$<${nus_when}:-D_FORTIFY_SOURCE=2>")
+    add_compile_options(${NUS_FORTIFY_OPTIONS})
+    set(NUS_FORTIFIED ON)
+  endif()
+  add_link_options("$<${nus_when}:LINKER:-z,relro>" "$<${nus_when}:LINKER:-z,now>")
+endif()
+
+# The tests and benchmarks are not shipped. Their helpers call system() and
+# the like without looking at every result, which the fortified headers turn
+# into warnings (errors here), so their folders keep the other flags and
+# leave the fortified calls out.
+macro(nus_unfortify_directory)
+  get_directory_property(nus_dir_options COMPILE_OPTIONS)
+  if(NUS_FORTIFY_OPTIONS)
+    list(REMOVE_ITEM nus_dir_options ${NUS_FORTIFY_OPTIONS})
+  endif()
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${nus_dir_options}")
+endmacro()

@@ -1,0 +1,74 @@
+# What `cmake --install` puts under the prefix: the two programs, the desktop
+# entry and its icons, the AppStream metainfo, the man pages, the licence and
+# the Debian copyright and changelog. Icons and compressed man pages are made
+# in the build tree at build time; nothing binary is kept in the sources.
+include(GNUInstallDirs)
+
+set(NUS_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
+set(NUS_DIST_BUILD_DIR ${PROJECT_BINARY_DIR}/dist)
+set(NUS_APP_ID example.nusteligon.Nusteligon)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The icon in every size of the hicolor theme that desktops look up.
+set(NUS_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(nus_icon_args)
+set(nus_icon_files)
+foreach(size IN LISTS NUS_ICON_SIZES)
+  set(file ${NUS_DIST_BUILD_DIR}/icons/${size}x${size}/nusteligon.png)
+  list(APPEND nus_icon_args ${size} ${file})
+  list(APPEND nus_icon_files ${file})
+endforeach()
+set(nus_icon_dirs)
+foreach(size IN LISTS NUS_ICON_SIZES)
+  list(APPEND nus_icon_dirs ${NUS_DIST_BUILD_DIR}/icons/${size}x${size})
+endforeach()
+add_custom_command(
+  OUTPUT ${nus_icon_files}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${nus_icon_dirs}
+  COMMAND nus-make-icon ${nus_icon_args}
+  DEPENDS nus-make-icon
+  COMMENT "Drawing the program's icon in ${NUS_ICON_SIZES} pixels"
+  VERBATIM)
+
+# Texts that carry the version, and the man pages compressed as Debian
+# installs them (gzip -n: no name or time stamp inside, so builds repeat).
+set(NUS_RELEASE_DATE 2026-12-23)
+configure_file(${NUS_DIST_DIR}/nusteligon.metainfo.xml.in
+               ${NUS_DIST_BUILD_DIR}/${NUS_APP_ID}.metainfo.xml @ONLY)
+set(nus_man_files)
+foreach(page IN ITEMS nusteligon.6 nusteligon-replay.1)
+  configure_file(${NUS_DIST_DIR}/${page}.in ${NUS_DIST_BUILD_DIR}/man/${page} @ONLY)
+  add_custom_command(
+    OUTPUT ${NUS_DIST_BUILD_DIR}/man/${page}.gz
+    COMMAND gzip -9nkf ${NUS_DIST_BUILD_DIR}/man/${page}
+    DEPENDS ${NUS_DIST_BUILD_DIR}/man/${page}
+    COMMENT "Compressing the man page ${page}"
+    VERBATIM)
+  list(APPEND nus_man_files ${NUS_DIST_BUILD_DIR}/man/${page}.gz)
+endforeach()
+add_custom_command(
+  OUTPUT ${NUS_DIST_BUILD_DIR}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${NUS_DIST_DIR}/changelog ${NUS_DIST_BUILD_DIR}/changelog
+  COMMAND gzip -9nf ${NUS_DIST_BUILD_DIR}/changelog
+  DEPENDS ${NUS_DIST_DIR}/changelog
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+add_custom_target(nus_dist_files ALL DEPENDS ${nus_icon_files} ${nus_man_files}
+                                             ${NUS_DIST_BUILD_DIR}/changelog.gz)
+
+install(TARGETS nusteligon nusteligon-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${NUS_DIST_DIR}/nusteligon.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size IN LISTS NUS_ICON_SIZES)
+  install(FILES ${NUS_DIST_BUILD_DIR}/icons/${size}x${size}/nusteligon.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${NUS_DIST_BUILD_DIR}/${NUS_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${NUS_DIST_BUILD_DIR}/man/nusteligon.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${NUS_DIST_BUILD_DIR}/man/nusteligon-replay.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The copyright file holds the licence's whole text, as Debian keeps it.
+install(FILES ${NUS_DIST_DIR}/copyright ${NUS_DIST_BUILD_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Installs a build into a scratch prefix and checks what lands there: the
+# two programs, the desktop entry, the icons in the hicolor theme, the
+# AppStream metainfo and the man pages, each through its own validator with
+# no warning allowed; then runs the installed replay tool on a short sale.
+# Usage: check_install.sh BUILD_DIR
+set -uo pipefail
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# A prefix with a blank in it: nothing may assume /usr or /usr/local.
+prefix="$scratch/some prefix"
+
+missing_tools=()
+for tool in desktop-file-validate appstreamcli groff file; do
+  command -v "$tool" >/dev/null || missing_tools+=("$tool")
+done
+if [ ${#missing_tools[@]} -gt 0 ]; then
+  echo "not installed: ${missing_tools[*]} (scripts/install-deps.sh test installs them)"
+  exit 77
+fi
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+  cat "$scratch/install.log"
+  echo "FAIL: cmake --install"
+  exit 1
+fi
+echo "== installed under $prefix"
+(cd "$prefix" && find . -type f -o -type l | sort)
+
+expected=(
+  bin/nusteligon bin/nusteligon-replay
+  share/applications/nusteligon.desktop
+  share/metainfo/example.nusteligon.Nusteligon.metainfo.xml
+  share/man/man6/nusteligon.6.gz share/man/man1/nusteligon-replay.1.gz
+  share/doc/nusteligon/copyright share/doc/nusteligon/changelog.gz
+)
+for size in 16 22 24 32 48 64 128 256; do
+  expected+=("share/icons/hicolor/${size}x${size}/apps/nusteligon.png")
+done
+for f in "${expected[@]}"; do
+  [ -f "$prefix/$f" ] || fail "$f not installed"
+done
+for f in bin/nusteligon bin/nusteligon-replay; do
+  [ -x "$prefix/$f" ] || fail "$f is not executable"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/nusteligon.png"
+  [ -f "$icon" ] || continue
+  file -b "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon: $(file -b "$icon")"
+done
+
+# Each validator must be silent and succeed.
+check_silent() {
+  local what=$1; shift
+  local out status
+  out=$("$@" 2>&1); status=$?
+  echo "== $what: status $status"
+  [ -n "$out" ] && echo "$out"
+  [ "$status" -eq 0 ] || fail "$what ended with status $status"
+  return 0
+}
+desktop="$prefix/share/applications/nusteligon.desktop"
+out=$(desktop-file-validate "$desktop" 2>&1); status=$?
+echo "== desktop-file-validate: status $status"; [ -n "$out" ] && echo "$out"
+[ "$status" -eq 0 ] && [ -z "$out" ] || fail "desktop-file-validate reports problems"
+grep -qx 'Terminal=false' "$desktop" || fail "desktop entry: Terminal=false missing"
+grep -qx 'Icon=nusteligon' "$desktop" || fail "desktop entry: Icon=nusteligon missing"
+grep -q '^Name\[it\]=' "$desktop" && grep -q '^Comment\[it\]=' "$desktop" ||
+  fail "desktop entry: Italian name or comment missing"
+
+metainfo="$prefix/share/metainfo/example.nusteligon.Nusteligon.metainfo.xml"
+out=$(appstreamcli validate --no-net "$metainfo" 2>&1); status=$?
+echo "== appstreamcli validate --no-net: status $status"; echo "$out"
+[ "$status" -eq 0 ] || fail "appstreamcli validate ended with status $status"
+grep -Eq '^[EW]:' <<<"$out" && fail "appstreamcli reports errors or warnings"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "metainfo: project_license is not MIT"
+
+for page in share/man/man6/nusteligon.6.gz share/man/man1/nusteligon-replay.1.gz; do
+  out=$(zcat "$prefix/$page" | LC_ALL=C.UTF-8 groff -man -ww -z 2>&1); status=$?
+  echo "== groff -man -ww -z $(basename "$page"): status $status"; [ -n "$out" ] && echo "$out"
+  [ "$status" -eq 0 ] && [ -z "$out" ] || fail "$page: groff warnings"
+  zcat "$prefix/$page" | grep -q 'MIT' || fail "$page does not state the licence"
+done
+grep -q '^License: Expat' "$prefix/share/doc/nusteligon/copyright" || fail "copyright: no Expat (MIT) licence"
+grep -q 'Uni2-VGA16.psf.gz' "$prefix/share/doc/nusteligon/copyright" || fail "copyright: glyph source not stated"
+
+# The installed replay tool runs a sale: price 12.50, cash 20.00 in B1.
+out=$(printf '{wait 3}x1250{DOWN}2000{text %s}' "$scratch/sale.txt" |
+      "$prefix/bin/nusteligon-replay" - 2>&1); status=$?
+echo "== installed nusteligon-replay: status $status: $out"
+[ "$status" -eq 0 ] || fail "installed replay tool ended with status $status"
+grep -q 'Resto' "$scratch/sale.txt" 2>/dev/null || fail "installed replay tool wrote no work screen"
+
+[ "$failures" -eq 0 ] && echo "install checks passed"
+exit $((failures > 0))

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the Debian package of a build tree with CPack, checks its control
+# data (dependencies found by dpkg-shlibdeps), runs lintian on it with no
+# error allowed, unpacks it into a scratch root and runs the replay tool
+# from there on a short sale.
+# Usage: check_package.sh BUILD_DIR
+set -uo pipefail
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+missing_tools=()
+for tool in cpack dpkg-deb dpkg-shlibdeps file lintian; do
+  command -v "$tool" >/dev/null || missing_tools+=("$tool")
+done
+if [ ${#missing_tools[@]} -gt 0 ]; then
+  echo "not installed: ${missing_tools[*]} (scripts/install-deps.sh test installs them)"
+  exit 77
+fi
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+  cat "$scratch/cpack.log"
+  echo "FAIL: cpack"
+  exit 1
+fi
+deb=$(find "$scratch/out" -maxdepth 1 -name '*.deb' | head -1)
+[ -n "$deb" ] || { cat "$scratch/cpack.log"; echo "FAIL: cpack made no .deb"; exit 1; }
+echo "== $(basename "$deb")"
+dpkg-deb --info "$deb"
+depends=$(dpkg-deb --field "$deb" Depends)
+for lib in libc6 libpng16-16 libsdl2 libncurses; do
+  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+dpkg-deb --contents "$deb"
+
+echo "== lintian"
+lintian --no-cfg --info "$deb" >"$scratch/lintian.log" 2>&1
+cat "$scratch/lintian.log"
+grep -q '^E:' "$scratch/lintian.log" && fail "lintian reports errors"
+
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
+out=$(printf '{wait 3}x1250{DOWN}2000{text %s}' "$scratch/sale.txt" |
+      "$root/usr/bin/nusteligon-replay" - 2>&1); status=$?
+echo "== unpacked nusteligon-replay: status $status: $out"
+[ "$status" -eq 0 ] || fail "unpacked replay tool ended with status $status"
+grep -q 'Resto' "$scratch/sale.txt" 2>/dev/null || fail "unpacked replay tool wrote no work screen"
+
+[ "$failures" -eq 0 ] && echo "package checks passed"
+exit $((failures > 0))

@@ -1,0 +1,227 @@
+// The replay tool as a user meets it: options, scripts it cannot read or
+// must refuse, capture targets that are not what they seem, and output that
+// cannot be written. Each case runs the real program in a scratch folder.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/headless/replay_script.h"
+
+namespace nus {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Spit(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out << bytes;
+}
+
+struct ToolRun {
+  int status = -1;  // exit status; -1 if it did not end by itself
+  std::string out, err;
+};
+
+// Runs the tool in dir with the given arguments; standard input from stdinPath,
+// standard output to stdoutPath (a file in dir when empty).
+ToolRun RunTool(const fs::path& dir, const std::vector<std::string>& args, const std::string& stdinPath,
+                const std::string& stdoutPath) {
+  const fs::path outFile = dir / ".out", errFile = dir / ".err";
+  const std::string out = stdoutPath.empty() ? outFile.string() : stdoutPath;
+  std::vector<std::string> argv = {NUS_REPLAY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv;
+  for (std::string& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    const int in = open(stdinPath.c_str(), O_RDONLY);
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || o < 0 || e < 0) _exit(121);
+    dup2(in, 0);
+    dup2(o, 1);
+    dup2(e, 2);
+    execv(cargv[0], cargv.data());
+    _exit(122);
+  }
+  ToolRun run;
+  // A guard against a tool that hangs (a FIFO once blocked it forever), not
+  // a measure of speed: a run that has not ended in a minute is stopped.
+  int wstatus = 0;
+  for (int tries = 0;; ++tries) {
+    const pid_t done = waitpid(pid, &wstatus, WNOHANG);
+    if (done == pid) break;
+    if (tries == 6000) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      run.err = Slurp(errFile) + "[stopped: the tool did not end]";
+      return run;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+  if (stdoutPath.empty()) run.out = Slurp(outFile);
+  run.err = Slurp(errFile);
+  fs::remove(outFile);
+  fs::remove(errFile);
+  return run;
+}
+
+bool AllPrintable(const std::string& text) {
+  for (char c : text)
+    if (!(c == '\n' || (c >= 32 && c <= 126))) return false;
+  return true;
+}
+
+struct ToolCase {
+  const char* name;
+  std::vector<std::string> args;  // "s.script" is the script file below
+  std::string script;             // written to s.script
+  std::function<void(const fs::path&)> setUp = {};
+  std::string stdinPath = "/dev/null";
+  std::string stdoutPath = {};  // empty: a file in the scratch folder
+  int status = 0;
+  std::string errFragment = {};
+  std::string outFragment = {};
+  std::function<void(const fs::path&)> check = {};
+};
+
+void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplayTool : public ::testing::TestWithParam<ToolCase> {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("nus-replay-tool-" + std::to_string(getpid()) + "-" + GetParam().name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_P(ReplayTool, AnswersClearly) {
+  const ToolCase& c = GetParam();
+  Spit(dir_ / "s.script", c.script);
+  if (c.setUp) c.setUp(dir_);
+  const ToolRun run = RunTool(dir_, c.args, c.stdinPath, c.stdoutPath);
+  EXPECT_EQ(run.status, c.status) << run.err;
+  EXPECT_NE(run.err.find(c.errFragment), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find(c.outFragment), std::string::npos) << run.out;
+  // Nothing of a script or a file name reaches the terminal raw.
+  EXPECT_TRUE(AllPrintable(run.err)) << EscapedText(run.err);
+  if (c.check) c.check(dir_);
+  // Captures are made beside their target and renamed; nothing is left over.
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().rfind(".nusteligon-replay-", 0), std::string::npos)
+        << entry.path();
+}
+
+void MakeFifo(const fs::path& dir) { ASSERT_EQ(mkfifo((dir / "f").c_str(), 0644), 0); }
+void MakeFolder(const fs::path& dir) { fs::create_directory(dir / "d"); }
+void MakeDanglingLink(const fs::path& dir) { fs::create_symlink("nowhere/victim.txt", dir / "dl"); }
+void MakeLinkToVictim(const fs::path& dir) {
+  fs::create_directory(dir / "elsewhere");
+  Spit(dir / "elsewhere/victim.txt", "victim\n");
+  fs::create_symlink("elsewhere/victim.txt", dir / "shot.png");
+  fs::create_symlink("elsewhere/victim.txt", dir / "view.txt");
+}
+void MakeOversizedScript(const fs::path& dir) {
+  // Sparse: one byte past the limit costs no disk.
+  const int fd = open((dir / "big.script").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, static_cast<off_t>(MAX_SCRIPT_BYTES + 1)), 0);
+  close(fd);
+}
+void MakeOddlyNamedScript(const fs::path& dir) { Spit(dir / "a\x1b]0;X\x07.script", "{NOPE}"); }
+
+void VictimUntouched(const fs::path& dir) {
+  EXPECT_EQ(Slurp(dir / "elsewhere/victim.txt"), "victim\n");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "shot.png")));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "view.txt")));
+  EXPECT_EQ(Slurp(dir / "shot.png").substr(0, 8), "\x89PNG\r\n\x1a\n"s);
+  EXPECT_NE(Slurp(dir / "view.txt").find("\n\n"), std::string::npos);
+}
+void NothingCaptured(const fs::path& dir) {
+  EXPECT_FALSE(fs::exists(dir / "first.txt"));
+  EXPECT_FALSE(fs::exists(dir / "a"));
+}
+
+const std::string MAX_TEXT = std::to_string(MAX_SCRIPT_BYTES);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplayTool,
+    ::testing::Values(
+        // Options.
+        ToolCase{"help", {"--help"}, "", {}, "/dev/null", {}, 0, "", "usage: nusteligon-replay"},
+        ToolCase{"help_short", {"-h"}, "", {}, "/dev/null", {}, 0, "", MAX_TEXT + " bytes"},
+        ToolCase{"version", {"--version"}, "", {}, "/dev/null", {}, 0, "", "nusteligon-replay 1."},
+        ToolCase{"unknown_option", {"--bogus", "s.script"}, "", {}, "/dev/null", {}, 2, "usage:"},
+        ToolCase{"unknown_short_option", {"-x"}, "", {}, "/dev/null", {}, 2, "usage:"},
+        ToolCase{"argument_to_help", {"--help=yes"}, "", {}, "/dev/null", {}, 2, "usage:"},
+        ToolCase{"no_script", {}, "", {}, "/dev/null", {}, 2, "usage:"},
+        ToolCase{"two_scripts", {"s.script", "s.script"}, "", {}, "/dev/null", {}, 2, "usage:"},
+        ToolCase{"script_after_dashes", {"--", "s.script"}, "x{ESC}", {}, "/dev/null", {}, 0, "", "frames="},
+        ToolCase{"script_on_stdin", {"-"}, "", {}, "s.script", {}, 0, "", "frames="},
+        // Output that cannot be written.
+        ToolCase{"counters_to_full_disk", {"s.script"}, "x{ESC}", {}, "/dev/null", "/dev/full", 2,
+                 "cannot write to standard output"},
+        ToolCase{"help_to_full_disk", {"--help"}, "", {}, "/dev/null", "/dev/full", 2,
+                 "cannot write to standard output"},
+        // Scripts that cannot be read.
+        ToolCase{"endless_script", {"/dev/zero"}, "", {}, "/dev/null", {}, 2, "longer than " + MAX_TEXT},
+        ToolCase{"endless_stdin", {"-"}, "", {}, "/dev/zero", {}, 2, "longer than " + MAX_TEXT},
+        ToolCase{"oversized_file", {"big.script"}, "", MakeOversizedScript, "/dev/null", {}, 2,
+                 "longer than " + MAX_TEXT + " bytes (128 MiB)"},
+        ToolCase{"folder_as_script", {"."}, "", {}, "/dev/null", {}, 2, "folder"},
+        ToolCase{"missing_script", {"missing.script"}, "", {}, "/dev/null", {}, 2, "cannot read script"},
+        // Hostile scripts.
+        ToolCase{"terminal_escape", {"s.script"}, "{\x1b]0;PWNED\x07}", {}, "/dev/null", {}, 2,
+                 "s.script:1:2: byte 27 ('\\x1b')"},
+        ToolCase{"hostile_name", {"a\x1b]0;X\x07.script"}, "", MakeOddlyNamedScript, "/dev/null", {}, 2,
+                 "a\\x1b]0;X\\x07.script:1:1: unknown name"},
+        ToolCase{"nul_in_path", {"s.script"}, "{shot a\0b.png}"s, {}, "/dev/null", {}, 2, "s.script:1:8:",
+                 "", NothingCaptured},
+        ToolCase{"wait_too_long", {"s.script"}, "{wait 1000000000001}", {}, "/dev/null", {}, 2,
+                 "from 0 to 1000000000000"},
+        // Capture targets, refused before anything runs.
+        ToolCase{"fifo_target", {"s.script"}, "{text first.txt}x{text f}", MakeFifo, "/dev/null", {}, 2,
+                 "s.script:1:18: cannot capture to 'f'", "", NothingCaptured},
+        ToolCase{"folder_target", {"s.script"}, "{text first.txt}x\n{shot d}", MakeFolder, "/dev/null", {},
+                 2, "s.script:2:1: cannot capture to 'd': it is a folder", "", NothingCaptured},
+        ToolCase{"folder_with_slash", {"s.script"}, "{shot d/}", MakeFolder, "/dev/null", {}, 2,
+                 "s.script:1:1: cannot capture"},
+        ToolCase{"missing_folder", {"s.script"}, "{text first.txt}{shot nowhere/x.png}", {}, "/dev/null",
+                 {}, 2, "s.script:1:17: cannot capture to 'nowhere/x.png': its folder does not exist",
+                 "", NothingCaptured},
+        ToolCase{"dangling_link", {"s.script"}, "{text dl}", MakeDanglingLink, "/dev/null", {}, 2,
+                 "s.script:1:1: cannot capture to 'dl': it is a link that leads nowhere"},
+        ToolCase{"device_target", {"s.script"}, "{text /dev/full}", {}, "/dev/null", {}, 2,
+                 "s.script:1:1: cannot capture to '/dev/full'"},
+        // A link at the target is replaced, never followed.
+        ToolCase{"link_replaced", {"s.script"}, "x{shot shot.png}{text view.txt}{ESC}", MakeLinkToVictim,
+                 "/dev/null", {}, 0, "", "frames=", VictimUntouched}),
+    [](const ::testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace nus
