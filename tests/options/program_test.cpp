@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -127,18 +128,27 @@ class Tmux {
   int Command(const std::string& args) {
     return std::system(("tmux -S '" + socket_ + "' " + args + " >/dev/null 2>&1").c_str());
   }
+  // True once the pane's terminal has left line mode.
+  bool KeyMode() {
+    const std::string tty = "$(tmux -S '" + socket_ + "' display -p '#{pane_tty}')";
+    return std::system(("stty -a -F " + tty + " 2>/dev/null | grep -q -- -icanon").c_str()) == 0;
+  }
 
  private:
   std::string socket_;
 };
 
-bool WaitFor(const std::string& path, const std::string& text, double seconds = 15) {
+bool WaitUntil(const std::function<bool()>& done, double seconds = 15) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < end) {
-    if (ReadFile(path).find(text) != std::string::npos) return true;
+    if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  return false;
+  return done();
+}
+
+bool WaitFor(const std::string& path, const std::string& text, double seconds = 15) {
+  return WaitUntil([&] { return ReadFile(path).find(text) != std::string::npos; }, seconds);
 }
 
 TEST_F(ProgramRun, ReportTakesOneKeyInATerminalAndGivesItBack) {
@@ -165,6 +175,9 @@ TEST_F(ProgramRun, ReportTakesOneKeyInATerminalAndGivesItBack) {
                           << "sleep 30\n";
     ASSERT_EQ(tmux.Command("new-session -d -x 80 -y 24 'bash " + script + "'"), 0);
     ASSERT_TRUE(WaitFor(dir_ + "/out", "Hit any key")) << c.name;
+    // Keys typed before the wait begins are discarded: the key goes once
+    // the terminal has left line mode.
+    ASSERT_TRUE(WaitUntil([&] { return tmux.KeyMode(); })) << c.name << ": the terminal stayed in line mode";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // Nothing ends it before a key comes.
     EXPECT_EQ(ReadFile(dir_ + "/status"), "") << c.name;
