@@ -1,9 +1,11 @@
 #include "platform/host_select.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "platform/common/redirected_input.h"
 #include "platform/common/stdio_host.h"
 #if NUS_HAVE_SDL
 #include "platform/sdl/sdl_host.h"
@@ -20,6 +22,24 @@ constexpr char NOT_A_TERMINAL[] = "l'uscita standard non è un terminale";
 constexpr char TRY_DESKTOP_OR_TERMINAL[] =
     "avviate il programma in una sessione grafica o in un terminale di almeno 80 x 60";
 
+
+#if NUS_HAVE_TERMINAL
+// The terminal host reads its keys from standard input. When that is neither
+// a key file nor a terminal (the /dev/null of a launcher, a closed
+// descriptor), the keys are to come from the terminal the screen is on, so
+// standard input is opened on that terminal.
+void KeysFromTheScreensTerminal() {
+  if (StdinIsRedirected() || isatty(STDIN_FILENO)) return;
+  const char* name = ttyname(STDOUT_FILENO);
+  if (!name) return;
+  const int fd = open(name, O_RDONLY | O_NOCTTY);
+  if (fd < 0) return;
+  if (fd != STDIN_FILENO) {
+    dup2(fd, STDIN_FILENO);
+    close(fd);
+  }
+}
+#endif
 
 std::unique_ptr<Host> NoDisplay(const HostOptions& options, const std::string& reason) {
   return std::make_unique<StdioHost>(options, reason);
@@ -45,7 +65,10 @@ std::unique_ptr<Host> SelectHost(const HostOptions& options) {
 
   const bool terminal = isatty(STDOUT_FILENO) != 0;
 #if NUS_HAVE_TERMINAL
-  if (terminal) return MakeTerminalHost(options);
+  if (terminal) {
+    KeysFromTheScreensTerminal();
+    return MakeTerminalHost(options);
+  }
 #endif
   if (options.choice == HostChoice::Terminal) {
 #if NUS_HAVE_TERMINAL
