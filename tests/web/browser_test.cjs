@@ -509,6 +509,28 @@ async function main() {
     assert.equal(await fromDisk.isVisible('#loading'), false);
     await fromDisk.close();
 
+    // Whatever keeps the program from starting is said, with its reason.
+    const FAILURES = [
+      ['the script cannot be loaded', (p) => p.route('**/nusteligon.js', (r) => r.abort()),
+       /Motivo: il file nusteligon\.js non si può caricare\./],
+      ['the WebAssembly cannot be fetched', (p) => p.route('**/nusteligon.wasm', (r) => r.abort()),
+       /Motivo: nusteligon\.wasm non si può caricare/],
+      ['the browser has no WebAssembly', (p) => p.addInitScript(() => { delete window.WebAssembly; }),
+       /Motivo: questo browser non esegue WebAssembly\./],
+    ];
+    for (const [what, arrange, reason] of FAILURES) {
+      const failing = await browser.newPage();
+      await arrange(failing);
+      await failing.goto(url);
+      await failing.waitForFunction(() => window.nusteligon.failed, null, { timeout: 30000 });
+      const report = await failing.textContent('#report');
+      assert.match(report, /^Il programma non può partire in questo browser\./, what);
+      assert.match(report, reason, what);
+      assert.equal(await failing.isVisible('#report'), true, what);
+      assert.equal(await failing.isVisible('#loading'), false, what);
+      await failing.close();
+    }
+
     // Installable: the manifest and its icons, drawn by the program.
     const manifest = JSON.parse(fs.readFileSync(path.join(siteDir, 'manifest.webmanifest'), 'utf8'));
     assert.equal(manifest.display, 'standalone');
@@ -521,8 +543,12 @@ async function main() {
 
     // Offline after one visit: the service worker keeps the site's files
     // under a name made of their hash; with the network off and the server
-    // gone, a reload starts the program and runs a sale.
-    const own = await startServer();
+    // gone, a reload starts the program and runs a sale. A copy of the site
+    // is served, so that a new build of it can be made below.
+    const copy = path.join(workDir, 'site-copy');
+    fs.rmSync(copy, { recursive: true, force: true });
+    fs.cpSync(siteDir, copy, { recursive: true });
+    const own = await startServer(copy);
     const offline = await browser.newContext({ viewport: { width: 1280, height: 960 } });
     const visit = await offline.newPage();
     await visit.addInitScript(stubAudio);
@@ -530,8 +556,35 @@ async function main() {
     await waitForStart(visit);
     await visit.evaluate(() => navigator.serviceWorker.ready);
     await visit.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
-    const version = /const CACHE = '([^']+)'/.exec(fs.readFileSync(path.join(siteDir, 'sw.js'), 'utf8'))[1];
+    const cacheName = () => /const CACHE = '([^']+)'/.exec(fs.readFileSync(path.join(copy, 'sw.js'), 'utf8'))[1];
+    const version = cacheName();
     assert.deepEqual(await visit.evaluate(() => caches.keys()), [version]);
+
+    // A new build (here: the page changed, and the packaging step run again)
+    // is a new cache name; on the next visit its worker takes over and the
+    // files of the old build are dropped.
+    fs.appendFileSync(path.join(copy, 'index.html'), '<!-- a new build -->\n');
+    const repack = childProcess.spawnSync('python3', [
+      path.join(__dirname, '..', '..', 'platform', 'web', 'package_site.py'), copy,
+      path.join(buildDir, 'single', 'nusteligon.js'), path.join(workDir, 'repacked.html')],
+      { encoding: 'utf8' });
+    assert.equal(repack.status, 0, repack.stderr);
+    const newVersion = cacheName();
+    assert.notEqual(newVersion, version);
+    await visit.reload();
+    await waitForStart(visit);
+    // The browser looks for a new worker after navigations on a schedule of
+    // its own; the test asks at once, as the page itself does at its load.
+    await visit.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    for (let i = 0; ; ++i) {
+      const names = await visit.evaluate(() => caches.keys());
+      if (names.join() === newVersion) break;
+      assert.ok(i < 100, `the new build's cache replaces the old: ${names}`);
+      await visit.waitForTimeout(200);
+    }
+    await visit.reload();
+    await waitForStart(visit);
+    assert.match(await visit.evaluate(() => fetch('index.html').then((r) => r.text())), /a new build/);
     own.server.kill();
     await offline.setOffline(true);
     await visit.reload();
