@@ -101,6 +101,7 @@ size_t FormatScreenText(const ShadowText& text, char* out) {
 }
 
 size_t DescribeActiveField(const GraphicsSurface& surface, SpokenChange& spoken, char* out) {
+  out[0] = 0;
   if (!FormShowing(surface)) return 0;
   int activeRow = -1, activeColumn = -1;
   for (int r = 0; r < AMOUNT_ROWS && activeRow < 0; ++r) {

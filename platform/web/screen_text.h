@@ -39,7 +39,8 @@ struct SpokenChange {
 // <lire> in LIRE." and, when the change due differs from `spoken`, " Resto:
 // <euro> in EURO, <lire> in LIRE." (labels and figures as on screen). The
 // first reading of the change only sets `spoken`. Nothing (0) when the work
-// screen is not showing. out holds ANNOUNCEMENT_CAPACITY bytes.
+// screen is not showing. out holds ANNOUNCEMENT_CAPACITY bytes and is
+// always ended by a NUL.
 size_t DescribeActiveField(const GraphicsSurface& surface, SpokenChange& spoken, char* out);
 
 }  // namespace nus
