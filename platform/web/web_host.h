@@ -1,6 +1,7 @@
-// The program in a browser tab: the surface is painted on the page's canvas,
-// keys come from the window's keydown events, the clock is the browser's and
-// the beep is a Web Audio tone. The program's loops never return to the
+// The program in a browser tab: the surface is painted on the page's canvas
+// (and its text handed to the page for screen readers), keys come from the
+// window's keydown events and the page's keypad, the clock is the browser's
+// and the beep is a Web Audio tone. The program's loops never return to the
 // browser by themselves, so this host hands control back to it (an Asyncify
 // sleep) at most once per display frame, whenever the program waits on the
 // keyboard or the clock.
