@@ -569,17 +569,27 @@ async function main() {
       path.join(buildDir, 'single', 'nusteligon.js'), path.join(workDir, 'repacked.html')],
       { encoding: 'utf8' });
     assert.equal(repack.status, 0, repack.stderr);
+    // The test server tells a changed file by its modification time in whole
+    // seconds, and the browser asks it whether sw.js changed since: the new
+    // build is dated later, as a real one would be.
+    const later = new Date(Date.now() + 5000);
+    for (const f of ['index.html', 'sw.js', 'manifest.webmanifest']) {
+      fs.utimesSync(path.join(copy, f), later, later);
+    }
     const newVersion = cacheName();
     assert.notEqual(newVersion, version);
     await visit.reload();
     await waitForStart(visit);
     // The browser looks for a new worker after navigations on a schedule of
-    // its own; the test asks at once, as the page itself does at its load.
-    await visit.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    // its own (the page asks too, at its load); the test asks once a second
+    // until the new worker has taken over.
+    const update = () => visit.evaluate(() => navigator.serviceWorker.getRegistration()
+      .then((r) => r.update()).then(() => '', (e) => String(e)));
     for (let i = 0; ; ++i) {
+      if (i % 5 === 0) assert.equal(await update(), '', 'asking for a new worker');
       const names = await visit.evaluate(() => caches.keys());
       if (names.join() === newVersion) break;
-      assert.ok(i < 100, `the new build's cache replaces the old: ${names}`);
+      assert.ok(i < 150, `the new build's cache replaces the old: ${names}`);
       await visit.waitForTimeout(200);
     }
     await visit.reload();
