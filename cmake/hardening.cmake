@@ -37,15 +37,3 @@ if(NUS_HARDEN AND NOT EMSCRIPTEN)
   endif()
   add_link_options("$<${nus_when}:LINKER:-z,relro>" "$<${nus_when}:LINKER:-z,now>")
 endif()
-
-# The tests and benchmarks are not shipped. Their helpers call system() and
-# the like without looking at every result, which the fortified headers turn
-# into warnings (errors here), so their folders keep the other flags and
-# leave the fortified calls out.
-macro(nus_unfortify_directory)
-  get_directory_property(nus_dir_options COMPILE_OPTIONS)
-  if(NUS_FORTIFY_OPTIONS)
-    list(REMOVE_ITEM nus_dir_options ${NUS_FORTIFY_OPTIONS})
-  endif()
-  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${nus_dir_options}")
-endmacro()

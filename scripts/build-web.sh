@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the browser version as a static site: index.html, nusteligon.js and
-# nusteligon.wasm in BUILD_DIR/site (default build/web/site). The font
-# converter has to run on this machine, so a small native build makes it
-# first (build/web-native), unless NUS_PSF_TO_TABLE names one already built.
+# Builds the browser version as a static site in BUILD_DIR/site (default
+# build/web/site): index.html, nusteligon.js, nusteligon.wasm, the icons, the
+# web app manifest and the service worker; and beside it BUILD_DIR/
+# nusteligon.html, the page with the program inside, which runs opened from
+# disk. The font converter and the icon drawer have to run on this machine,
+# so a small native build makes them first (build/web-native), unless
+# NUS_PSF_TO_TABLE and NUS_MAKE_ICON name ones already built.
 # Usage: scripts/build-web.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,19 +20,21 @@ if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
 fi
 
 converter=${NUS_PSF_TO_TABLE:-}
-if [ -z "$converter" ]; then
+icon_tool=${NUS_MAKE_ICON:-}
+if [ -z "$converter" ] || [ -z "$icon_tool" ]; then
   native=$root/build/web-native
   if [ ! -f "$native/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF -DNUS_WITH_TESTS=OFF -DNUS_WITH_BENCH=OFF >/dev/null
   fi
-  cmake --build "$native" --target nus-psf-to-table
-  converter=$native/nus-psf-to-table
+  cmake --build "$native" --target nus-psf-to-table nus-make-icon
+  converter=${converter:-$native/nus-psf-to-table}
+  icon_tool=${icon_tool:-$native/platform/nus-make-icon}
 fi
 
 emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF -DNUS_WITH_TESTS=OFF -DNUS_WITH_BENCH=OFF \
-  -DNUS_PSF_TO_TABLE="$converter" >/dev/null
+  -DNUS_PSF_TO_TABLE="$converter" -DNUS_MAKE_ICON="$icon_tool" >/dev/null
 cmake --build "$out"
-echo "The site is in $out/site"
+echo "The site is in $out/site; the single file is $out/nusteligon.html"

@@ -142,6 +142,27 @@ uint8_t Cp437ByteOf(char32_t character) {
   return 0;
 }
 
+MappedKey KeyForToken(const char* token) {
+  // The keys the program takes, and nothing else: a page's button can never
+  // hand over a key that the keyboard of a till would not have had.
+  struct TokenKey {
+    const char* token;
+    KeyCode key;
+  };
+  static constexpr TokenKey TOKENS[] = {
+      {"{UP}", KeyCode{2, {0, SCAN_UP}}},       {"{DOWN}", KeyCode{2, {0, SCAN_DOWN}}},
+      {"{LEFT}", KeyCode{2, {0, SCAN_LEFT}}},   {"{RIGHT}", KeyCode{2, {0, SCAN_RIGHT}}},
+      {"{BS}", KeyCode{1, {8, 0}}},             {"{ESC}", KeyCode{1, {27, 0}}},
+      {"C", KeyCode{1, {'C', 0}}},              {"I", KeyCode{1, {'I', 0}}},
+      {"R", KeyCode{1, {'R', 0}}},
+  };
+  if (token[0] >= '0' && token[0] <= '9' && token[1] == 0)
+    return Char(static_cast<uint8_t>(token[0]), false);
+  for (const TokenKey& t : TOKENS)
+    if (Is(token, t.token)) return MappedKey{true, t.key, false};
+  return Nothing();
+}
+
 MappedKey MapBrowserKey(const BrowserKey& e) {
   // OS and browser shortcuts (Super, Command) are never the program's.
   if (e.meta) return Nothing();

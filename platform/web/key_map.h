@@ -22,6 +22,12 @@ struct MappedKey {
 
 MappedKey MapBrowserKey(const BrowserKey& event);
 
+// The key an on-screen button stands for, by its token in the replay script
+// language ("0" to "9", "{UP}", "{DOWN}", "{LEFT}", "{RIGHT}", "C", "{BS}",
+// "I", "R", "{ESC}"): exactly what the PC keyboard gives for that key.
+// deliver is false for any other text.
+MappedKey KeyForToken(const char* token);
+
 // Code page 437 byte of a Unicode character typed as a key, 0 when there is
 // none.
 uint8_t Cp437ByteOf(char32_t character);

@@ -18,6 +18,8 @@ void nus_web_beep();
 void nus_web_write_report(const char* text, int length);
 void nus_web_restore_display();
 void nus_web_program_ended(int status);
+void nus_web_screen_text(const char* text, int length);
+void nus_web_announce(const char* text, int length);
 }
 
 namespace nus {
@@ -60,6 +62,8 @@ WebHost::WebHost() {
   listening_ = true;
   // Nothing shown yet: no colour index is 255, so the first paint is whole.
   std::memset(painted_, 0xFF, sizeof painted_);
+  // No character is 0 in a reading, so the first one is handed over.
+  std::memset(&shownText_, 0, sizeof shownText_);
   lastWakeMs_ = emscripten_get_now();
 }
 
@@ -94,6 +98,31 @@ void WebHost::PaintPending() {
     std::memcpy(painted_[y], src, SCREEN_WIDTH);
   }
   nus_web_paint(rgba_, first, last, keysTaken_);
+  UpdateScreenReader();
+}
+
+void WebHost::UpdateScreenReader() {
+  // The text copy changes only when a character does: the work screen's
+  // passes repaint the same text, and the flashing address only its colour.
+  ReadShadowText(*surface_, readText_);
+  if (std::memcmp(&readText_, &shownText_, sizeof readText_) != 0) {
+    shownText_ = readText_;
+    size_t n = FormatScreenText(shownText_, screenText_);
+    nus_web_screen_text(screenText_, static_cast<int>(n));
+  }
+  // The first frame after keys were taken shows their effect.
+  if (announcedKeys_ != keysTaken_) {
+    announcedKeys_ = keysTaken_;
+    size_t n = DescribeActiveField(*surface_, spokenChange_, announcement_);
+    if (n > 0) nus_web_announce(announcement_, static_cast<int>(n));
+  }
+}
+
+bool WebHost::Tap(const char* token) {
+  nus_web_unlock_audio();
+  MappedKey mapped = KeyForToken(token);
+  if (mapped.deliver) TakeKey(mapped.key);
+  return mapped.deliver;
 }
 
 void WebHost::RestUntilNextFrame() {

@@ -1,6 +1,7 @@
-// The program in a browser tab: the surface is painted on the page's canvas,
-// keys come from the window's keydown events, the clock is the browser's and
-// the beep is a Web Audio tone. The program's loops never return to the
+// The program in a browser tab: the surface is painted on the page's canvas
+// (and its text handed to the page for screen readers), keys come from the
+// window's keydown events and the page's keypad, the clock is the browser's
+// and the beep is a Web Audio tone. The program's loops never return to the
 // browser by themselves, so this host hands control back to it (an Asyncify
 // sleep) at most once per display frame, whenever the program waits on the
 // keyboard or the clock.
@@ -8,6 +9,7 @@
 #include <cstdint>
 
 #include "console/host.h"
+#include "platform/web/screen_text.h"
 
 namespace nus {
 
@@ -30,8 +32,13 @@ class WebHost final : public Host {
   // From the keydown callback: a key for the type-ahead buffer.
   void TakeKey(const KeyCode& key) { queue_.Push(key); }
 
+  // From a button of the page's keypad, by its key's replay token: the same
+  // key the keyboard gives, into the same buffer. False for an unknown token.
+  bool Tap(const char* token);
+
  private:
   void PaintPending();
+  void UpdateScreenReader();
   void RestUntilNextFrame();
 
   KeyQueue queue_;
@@ -47,6 +54,14 @@ class WebHost final : public Host {
   // only the rows that changed since are converted and put again.
   uint8_t painted_[SCREEN_HEIGHT][SCREEN_WIDTH];
   uint32_t rgba_[SCREEN_HEIGHT * SCREEN_WIDTH];
+  // The text copy of the screen as the page holds it, and what the page last
+  // said after a key.
+  ShadowText shownText_;
+  ShadowText readText_;
+  char screenText_[SCREEN_TEXT_CAPACITY];
+  SpokenChange spokenChange_;
+  char announcement_[ANNOUNCEMENT_CAPACITY];
+  uint32_t announcedKeys_ = 0;
 };
 
 }  // namespace nus

@@ -64,6 +64,16 @@ mergeInto(LibraryManager.library, {
     window.nusteligon.report(UTF8ToString(text, length));
   },
 
+  // The text copy of the screen, 60 lines, each time a character changes.
+  nus_web_screen_text: function (text, length) {
+    window.nusteligon.screenText(UTF8ToString(text, length));
+  },
+
+  // What a screen reader says after a key.
+  nus_web_announce: function (text, length) {
+    window.nusteligon.announce(UTF8ToString(text, length));
+  },
+
   nus_web_restore_display: function () {
     window.nusteligon.restoreDisplay();
   },

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -86,7 +87,8 @@ class Pane {
  public:
   Pane(const std::string& name, int width, int height, const std::string& programLine) {
     dir_ = std::string(::testing::TempDir()) + "nus_tmux_" + name + "_" + std::to_string(getpid());
-    std::system(("rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "'").c_str());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
     std::ofstream(dir_ + "/tmux.conf") << "set -g status off\n"
                                           "set -g default-terminal tmux-256color\n"
                                           "set -g remain-on-exit on\n";
@@ -119,7 +121,8 @@ class Pane {
   }
   ~Pane() {
     Run(tmux_ + "kill-server 2>/dev/null");
-    std::system(("rm -rf '" + dir_ + "'").c_str());
+    std::error_code ignored;  // a folder that cannot go is left to the system's clean-up
+    std::filesystem::remove_all(dir_, ignored);
   }
 
   std::string Dir() const { return dir_; }
@@ -382,7 +385,9 @@ std::string NoCursorTerminfo() {
   std::ofstream(source) << "nocup|a terminal without cursor movement,\n"
                            "\tam, cols#80, lines#60,\n"
                            "\tbel=^G, cr=\\r, cud1=\\n, ind=\\n,\n";
-  std::system(("rm -rf '" + dir + "' && tic -x -o '" + dir + "' '" + source + "' >/dev/null 2>&1").c_str());
+  std::filesystem::remove_all(dir);
+  // An empty answer tells the caller tic is missing or refused the entry.
+  if (std::system(("tic -x -o '" + dir + "' '" + source + "' >/dev/null 2>&1").c_str()) != 0) return "";
   return dir;
 }
 
@@ -391,7 +396,11 @@ TEST_P(TerminalRefusalTest, ReportOnTheNormalScreenAndTheReasonOnStandardError) 
   const RefusalCase& refusal = GetParam();
   std::string environment = refusal.environment;
   const size_t mark = environment.find("@TERMINFO@");
-  if (mark != std::string::npos) environment.replace(mark, 10, NoCursorTerminfo());
+  if (mark != std::string::npos) {
+    const std::string terminfo = NoCursorTerminfo();
+    ASSERT_FALSE(terminfo.empty()) << "tic could not compile the test's terminal description";
+    environment.replace(mark, 10, terminfo);
+  }
   Pane pane(refusal.name, refusal.width, refusal.height,
             "env " + environment + " " + NUS_PROGRAM + " 2> err");
   auto reportShown = [&] {

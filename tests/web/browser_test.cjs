@@ -1,7 +1,9 @@
 // The browser build end to end: serves the site on this machine, opens it in
 // Debian's chromium and checks what a user would see and hear against the
-// replay tool running the same keys on the headless host.
-// Usage: node browser_test.cjs SITE_DIR REPLAY WORK_DIR
+// replay tool running the same keys on the headless host: at a desk with a
+// keyboard, from the single file opened from disk, offline after one visit,
+// on a phone by tapping only, and through a screen reader's eyes.
+// Usage: node browser_test.cjs BUILD_DIR REPLAY WORK_DIR
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -11,7 +13,9 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const { chromium } = require('playwright-core');
 
-const [siteDir, replay, workDir] = process.argv.slice(2);
+const [buildDir, replay, workDir] = process.argv.slice(2);
+const siteDir = path.join(buildDir, 'site');
+const singleFile = path.join(buildDir, 'nusteligon.html');
 fs.mkdirSync(workDir, { recursive: true });
 
 const WIDTH = 640;
@@ -155,10 +159,10 @@ function stubAudio() {
   window.webkitAudioContext = Context;
 }
 
-function startServer() {
+function startServer(dir = siteDir) {
   return new Promise((resolve, reject) => {
     const server = childProcess.spawn(
-      'python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', siteDir],
+      'python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
       { stdio: ['ignore', 'pipe', 'pipe'] });
     let seen = '';
     const timer = setTimeout(() => reject(new Error(`no server: ${seen}`)), 20000);
@@ -179,16 +183,46 @@ function startServer() {
 // loaded machine, a sanitizer build's tools around it) hands over every key
 // sent meanwhile at once; so keys go in small groups, each taken by the
 // program before the next is sent, as a person's typing would be.
-let keysSent = 0;
+const keysSent = new Map();
 const TYPE_AHEAD_GROUP = 8;
 
-async function pressAll(page, keys) {
-  for (const [key] of keys) {
-    await page.keyboard.press(key);
-    keysSent += 1;
-    if (keysSent % TYPE_AHEAD_GROUP === 0) await waitForKeysShown(page, keysSent);
+async function sendAll(page, keys, send) {
+  for (const key of keys) {
+    await send(key);
+    const n = (keysSent.get(page) || 0) + 1;
+    keysSent.set(page, n);
+    if (n % TYPE_AHEAD_GROUP === 0) await waitForKeysShown(page, n);
   }
 }
+
+async function pressAll(page, keys) {
+  await sendAll(page, keys, ([key]) => page.keyboard.press(key));
+}
+
+// Taps the keypad's button of each key's replay token, as a finger would.
+async function tapAll(page, keys) {
+  await sendAll(page, keys, ([, token]) => page.tap(`#keypad button[data-key="${token}"]`));
+}
+
+async function waitForStart(page) {
+  await page.waitForFunction(() => window.nusteligon && (window.nusteligon.ready ||
+                                                        window.nusteligon.failed),
+                             null, { timeout: 30000 });
+  const failed = await page.evaluate(() => window.nusteligon.failed);
+  assert.equal(failed, null, `the program did not start: ${failed}`);
+}
+
+// A sale from the start of the program, checked against the replay.
+async function runSale(page, name, send = pressAll, end = END_PRESENTATION) {
+  await send(page, end);
+  await send(page, SALE);
+  await waitForKeysShown(page, keysSent.get(page));
+  compareWithReplay(name, await readCanvas(page), replayKeys(name, [...end, ...SALE]).image);
+}
+
+// The keypad has no key that means nothing on the work screen: a tap on 0
+// ends the presentation, which must then still be running.
+const TAP_END_PRESENTATION = [['', '0']];
 
 async function waitForKeysShown(page, count) {
   // The frame painted after the program has taken the last key shows its effect.
@@ -208,16 +242,91 @@ async function readCanvas(page) {
   return Buffer.from(base64, 'base64');
 }
 
-function sizeLine(file) {
-  const data = fs.readFileSync(path.join(siteDir, file));
-  const gz = zlib.gzipSync(data, { level: 9 }).length;
-  return `${file}: ${data.length} bytes, ${gz} gzipped`;
+function sizeOf(file) {
+  const data = fs.readFileSync(file);
+  return { plain: data.length, gzip: zlib.gzipSync(data, { level: 9 }).length };
+}
+
+function sizeLine(name, size) {
+  return `${name}: ${size.plain} bytes, ${size.gzip} gzipped`;
+}
+
+function pngSize(file) {
+  const data = fs.readFileSync(file);
+  assert.equal(data.toString('latin1', 12, 16), 'IHDR', `${file} is a PNG`);
+  return [data.readUInt32BE(16), data.readUInt32BE(20)];
+}
+
+// The NumLock state of a keypad press is in the event's key: the digit with
+// NumLock on, the cursor key's name with it off; code and location name the
+// keypad's key either way. Sent through the browser's input layer as the
+// operating system would hand them over.
+const NUMPAD = [
+  // [code, key, virtual key code, replay token]
+  ['Numpad1', '1', 97, '1'],
+  ['Numpad2', 'ArrowDown', 40, '{DOWN}'],
+  ['Numpad6', 'ArrowRight', 39, '{RIGHT}'],
+  ['Numpad7', '7', 103, '7'],
+  ['Numpad1', 'End', 35, '{END}'],
+  ['Numpad5', '5', 101, '5'],
+  ['Numpad8', 'ArrowUp', 38, '{UP}'],
+  ['Numpad4', 'ArrowLeft', 37, '{LEFT}'],
+];
+
+async function pressNumpad(page, cdp, keys) {
+  await sendAll(page, keys, async ([code, key, vk]) => {
+    const text = key.length === 1 ? key : undefined;
+    const base = { code, key, isKeypad: true, windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk };
+    await cdp.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', ...base, text });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
+  });
+}
+
+// Both the canvas and the keypad lie inside the viewport, nothing scrolls,
+// every key is a target of at least 44 CSS pixels, the picture unsmoothed.
+async function checkPhoneLayout(page, width, height) {
+  const layout = await page.evaluate(() => {
+    const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; };
+    const canvas = document.getElementById('screen');
+    return {
+      canvas: box(canvas),
+      keypad: box(document.getElementById('keypad')),
+      keys: [...document.querySelectorAll('#keypad button')].map(box),
+      scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+      rendering: getComputedStyle(canvas).imageRendering,
+      dpr: window.devicePixelRatio,
+    };
+  });
+  for (const [name, b] of [['canvas', layout.canvas], ['keypad', layout.keypad], ...layout.keys.map((k) => ['key', k])]) {
+    assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.w <= width + 0.5 && b.y + b.h <= height + 0.5,
+              `${width}x${height}: the ${name} ${JSON.stringify(b)} lies inside the viewport`);
+  }
+  assert.equal(layout.keys.length, 20);
+  for (const k of layout.keys) assert.ok(k.w >= 44 && k.h >= 44, `key of ${k.w}x${k.h} CSS px`);
+  assert.ok(layout.scroll[0] <= width && layout.scroll[1] <= height, `no scrolling: ${layout.scroll}`);
+  assert.equal(layout.rendering, 'pixelated');
+  // Where the picture fits whole, the canvas takes a whole number of device
+  // pixels per program pixel (layout keeps CSS sizes in 64ths of a pixel:
+  // within half a device pixel); where it does not, it fills the width or
+  // the height left to it (to a pixel).
+  const devicePixels = layout.canvas.w * layout.dpr / WIDTH;
+  if (layout.canvas.w >= WIDTH) {
+    assert.ok(Math.abs(devicePixels - Math.round(devicePixels)) * WIDTH < 0.5,
+              `canvas scale ${devicePixels} device pixels per pixel`);
+  } else {
+    const side = layout.keypad.x > layout.canvas.x + layout.canvas.w;
+    const room = side ? [width - layout.keypad.w - 3 * 6, height] : [width, height - layout.keypad.h - 3 * 6];
+    assert.ok(layout.canvas.w >= room[0] - 1 || layout.canvas.h >= room[1] - 1,
+              `the canvas ${layout.canvas.w}x${layout.canvas.h} fills its room ${room}`);
+  }
+  return layout;
 }
 
 async function main() {
   const { server, url } = await startServer();
   const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
   const browser = await chromium.launch({ executablePath: findOnPath('chromium'), args });
+  const figures = [];
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 960 } });
     const errors = [];
@@ -225,23 +334,47 @@ async function main() {
     await page.addInitScript(stubAudio);
 
     await page.goto(url);
-    await page.waitForFunction(() => window.nusteligon && window.nusteligon.ready,
-                               null, { timeout: 30000 });
+    await waitForStart(page);
     const firstFrameMs = await page.evaluate(() => window.nusteligon.firstFrameMs);
 
     // The presentation is running: its frames keep coming.
     const framesBefore = await page.evaluate(() => window.nusteligon.frames);
     await page.waitForFunction((n) => window.nusteligon.frames > n + 3, framesBefore);
 
+    // At a desk the keypad is not shown, only the button that shows it.
+    assert.equal(await page.isVisible('#keypad button[data-key="5"]'), false);
+    assert.equal(await page.isVisible('#keypad-toggle'), true);
+
     // Any key ends it; "x" means nothing on the work screen either, so the
     // result is the same if the presentation had already run its course.
     await pressAll(page, END_PRESENTATION);
-    await pressAll(page, SALE);
+    // After a digit the live region says the active field and its amounts.
+    await pressAll(page, SALE.slice(0, 1));
+    await waitForKeysShown(page, 2);
+    assert.equal(await page.getAttribute('#spoken', 'aria-live'), 'polite');
+    assert.equal(await page.textContent('#spoken'),
+                 'Campo attivo A) Importo da pagare in EURO: 0.01 in EURO, 19 in LIRE.');
+    await pressAll(page, SALE.slice(1));
     let taken = END_PRESENTATION.length + SALE.length;
     await waitForKeysShown(page, taken);
     const sale = replayKeys('sale', [...END_PRESENTATION, ...SALE]);
     compareWithReplay('sale', await readCanvas(page), sale.image);
     await page.screenshot({ path: path.join(workDir, 'sale-page.png') });
+
+    // A screen reader finds the amounts of the sale as the screen shows them.
+    const tree = await page.locator('body').ariaSnapshot();
+    fs.writeFileSync(path.join(workDir, 'sale-accessibility.txt'), tree);
+    // (The tree folds runs of blanks into one.)
+    const folded = tree.replace(/\s+/g, ' ');
+    for (const line of ['A) Importo da pagare in EURO 12.50 in LIRE 24203',
+                        'B1) Parte contanti in EURO 20.00 in LIRE 38725',
+                        'B2) Parte contanti in EURO 2.58 in LIRE 5000',
+                        'Resto in EURO 10.08 in LIRE 19522',
+                        'Campo attivo B1) Parte contanti in EURO: 20.00 in EURO, 38725 in LIRE.']) {
+      assert.ok(folded.includes(line), `the accessibility tree holds "${line}"`);
+    }
+    const shadow = await page.textContent('#screen-text');
+    assert.equal(shadow.split('\n').length, 61, '60 lines, each ended');
 
     // Idle on the work screen: how busy the tab is while nothing happens.
     const cdp = await page.context().newCDPSession(page);
@@ -251,6 +384,7 @@ async function main() {
       const get = (n) => metrics.find((m) => m.name === n).value;
       return { task: get('TaskDuration'), script: get('ScriptDuration'), t: get('Timestamp') };
     };
+    const textUpdates0 = await page.evaluate(() => window.nusteligon.textUpdates);
     const idleFrames0 = await page.evaluate(() => window.nusteligon.frames);
     const m0 = await metric();
     await page.waitForTimeout(5000);
@@ -258,6 +392,8 @@ async function main() {
     const idleFrames1 = await page.evaluate(() => window.nusteligon.frames);
     const wall = m1.t - m0.t;
     assert.ok(idleFrames1 > idleFrames0, 'the work screen keeps refreshing while idle');
+    // The text copy is replaced only when a character changes, not per pass.
+    assert.equal(await page.evaluate(() => window.nusteligon.textUpdates), textUpdates0);
 
     // The floor for that figure, measured alike: a page that does nothing but
     // put a whole 640 x 480 picture on a canvas from a 60 Hz timer.
@@ -299,6 +435,37 @@ async function main() {
                  'the audio context is resumed by a key press');
     compareWithReplay('refused', await readCanvas(page), all.image);
 
+    // The keyboard's numeric keypad: digits with NumLock on, the cursor keys
+    // with it off, told apart by the event's key alone.
+    await page.evaluate(() => {
+      window.__numpad = [];
+      window.addEventListener('keydown', (e) => window.__numpad.push([e.code, e.key, e.location]), true);
+    });
+    await pressNumpad(page, cdp, NUMPAD);
+    taken += NUMPAD.length;
+    await waitForKeysShown(page, taken);
+    assert.deepEqual(await page.evaluate(() => window.__numpad), NUMPAD.map(([c, k]) => [c, k, 3]));
+    const numpad = replayKeys('numpad', [...END_PRESENTATION, ...SALE, ...REFUSED_DIGIT,
+                                         ...NUMPAD.map((k) => [k[0], k[3]])]);
+    compareWithReplay('numpad', await readCanvas(page), numpad.image);
+
+    // The keypad is there at a desk too, at a button's press, and taps into
+    // the same type-ahead as the keyboard.
+    await page.click('#keypad-toggle');
+    assert.equal(await page.isVisible('#keypad button[data-key="{BS}"]'), true);
+    assert.equal(await page.getAttribute('#keypad-toggle', 'aria-expanded'), 'true');
+    await checkPhoneLayout(page, 1280, 960);
+    await page.click('#keypad button[data-key="{BS}"]');
+    await page.click('#keypad button[data-key="3"]');
+    taken += 2;
+    await waitForKeysShown(page, taken);
+    const clicked = replayKeys('clicked', [...END_PRESENTATION, ...SALE, ...REFUSED_DIGIT,
+                                           ...NUMPAD.map((k) => [k[0], k[3]]), ['', '{BS}'], ['', '3']]);
+    compareWithReplay('clicked', await readCanvas(page), clicked.image);
+    await page.screenshot({ path: path.join(workDir, 'desk-keypad.png') });
+    await page.click('#keypad-toggle');
+    assert.equal(await page.isVisible('#keypad button[data-key="{BS}"]'), false);
+
     // ESC ends the program and the page says so, in Italian.
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => window.nusteligon.ended, null, { timeout: 20000 });
@@ -311,20 +478,169 @@ async function main() {
 
     // Starting again runs the program afresh.
     await page.click('#again');
-    await page.waitForFunction(() => window.nusteligon && window.nusteligon.ready,
-                               null, { timeout: 30000 });
+    await waitForStart(page);
     assert.deepEqual(errors, []);
+    await page.close();
 
-    console.log(`time from navigation to the first frame: ${firstFrameMs.toFixed(1)} ms`);
-    console.log(`idle work screen over ${wall.toFixed(2)} s: main thread busy ` +
-                `${(100 * (m1.task - m0.task) / wall).toFixed(1)}% (script ` +
-                `${(100 * (m1.script - m0.script) / wall).toFixed(1)}%), ` +
-                `${((idleFrames1 - idleFrames0) / wall).toFixed(1)} frames/s; floor (a bare ` +
-                `60 Hz full-canvas putImageData loop) ${(100 * floorBusy).toFixed(1)}%, ratio ` +
-                `${((m1.task - m0.task) / wall / floorBusy).toFixed(2)}`);
-    console.log(sizeLine('nusteligon.wasm'));
-    console.log(sizeLine('nusteligon.js'));
-    console.log(sizeLine('index.html'));
+    // The single file, opened from disk: no server, no network; everything
+    // it loads is inside it.
+    const single = await browser.newPage({ viewport: { width: 1280, height: 960 } });
+    const singleErrors = [];
+    const fetched = [];
+    single.on('pageerror', (e) => singleErrors.push(String(e)));
+    single.on('request', (r) => fetched.push(r.url()));
+    await single.addInitScript(stubAudio);
+    await single.goto('file://' + path.resolve(singleFile));
+    await waitForStart(single);
+    const singleFirstFrameMs = await single.evaluate(() => window.nusteligon.firstFrameMs);
+    await runSale(single, 'single-file');
+    assert.deepEqual(fetched.filter((u) => !u.startsWith('data:')), ['file://' + path.resolve(singleFile)]);
+    assert.deepEqual(singleErrors, []);
+    await single.close();
+
+    // The site's page opened from disk cannot fetch its WebAssembly: it says
+    // so, in Italian, with the reason, and points to the single file.
+    const fromDisk = await browser.newPage();
+    await fromDisk.goto('file://' + path.resolve(siteDir, 'index.html'));
+    await fromDisk.waitForFunction(() => window.nusteligon.failed, null, { timeout: 30000 });
+    const said = await fromDisk.textContent('#report');
+    assert.match(said, /^Il programma non può partire in questo browser\.\nMotivo: nusteligon\.wasm non si può caricare/);
+    assert.match(said, /nusteligon\.html/);
+    assert.equal(await fromDisk.isVisible('#loading'), false);
+    await fromDisk.close();
+
+    // Whatever keeps the program from starting is said, with its reason.
+    const FAILURES = [
+      ['the script cannot be loaded', (p) => p.route('**/nusteligon.js', (r) => r.abort()),
+       /Motivo: il file nusteligon\.js non si può caricare\./],
+      ['the WebAssembly cannot be fetched', (p) => p.route('**/nusteligon.wasm', (r) => r.abort()),
+       /Motivo: nusteligon\.wasm non si può caricare/],
+      ['the browser has no WebAssembly', (p) => p.addInitScript(() => { delete window.WebAssembly; }),
+       /Motivo: questo browser non esegue WebAssembly\./],
+    ];
+    for (const [what, arrange, reason] of FAILURES) {
+      const failing = await browser.newPage();
+      await arrange(failing);
+      await failing.goto(url);
+      await failing.waitForFunction(() => window.nusteligon.failed, null, { timeout: 30000 });
+      const report = await failing.textContent('#report');
+      assert.match(report, /^Il programma non può partire in questo browser\./, what);
+      assert.match(report, reason, what);
+      assert.equal(await failing.isVisible('#report'), true, what);
+      assert.equal(await failing.isVisible('#loading'), false, what);
+      await failing.close();
+    }
+
+    // Installable: the manifest and its icons, drawn by the program.
+    const manifest = JSON.parse(fs.readFileSync(path.join(siteDir, 'manifest.webmanifest'), 'utf8'));
+    assert.equal(manifest.display, 'standalone');
+    assert.ok(manifest.name && manifest.short_name && manifest.start_url && manifest.theme_color);
+    assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
+    for (const icon of manifest.icons) {
+      assert.deepEqual(pngSize(path.join(siteDir, icon.src)), icon.sizes.split('x').map(Number));
+    }
+    assert.deepEqual(pngSize(path.join(siteDir, 'favicon-32.png')), [32, 32]);
+
+    // Offline after one visit: the service worker keeps the site's files
+    // under a name made of their hash; with the network off and the server
+    // gone, a reload starts the program and runs a sale. A copy of the site
+    // is served, so that a new build of it can be made below.
+    const copy = path.join(workDir, 'site-copy');
+    fs.rmSync(copy, { recursive: true, force: true });
+    fs.cpSync(siteDir, copy, { recursive: true });
+    const own = await startServer(copy);
+    const offline = await browser.newContext({ viewport: { width: 1280, height: 960 } });
+    const visit = await offline.newPage();
+    await visit.addInitScript(stubAudio);
+    await visit.goto(own.url);
+    await waitForStart(visit);
+    await visit.evaluate(() => navigator.serviceWorker.ready);
+    await visit.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    const cacheName = () => /const CACHE = '([^']+)'/.exec(fs.readFileSync(path.join(copy, 'sw.js'), 'utf8'))[1];
+    const version = cacheName();
+    assert.deepEqual(await visit.evaluate(() => caches.keys()), [version]);
+
+    // A new build (here: the page changed, and the packaging step run again)
+    // is a new cache name; on the next visit its worker takes over and the
+    // files of the old build are dropped.
+    fs.appendFileSync(path.join(copy, 'index.html'), '<!-- a new build -->\n');
+    const repack = childProcess.spawnSync('python3', [
+      path.join(__dirname, '..', '..', 'platform', 'web', 'package_site.py'), copy,
+      path.join(buildDir, 'single', 'nusteligon.js'), path.join(workDir, 'repacked.html')],
+      { encoding: 'utf8' });
+    assert.equal(repack.status, 0, repack.stderr);
+    // The test server tells a changed file by its modification time in whole
+    // seconds, and the browser asks it whether sw.js changed since: the new
+    // build is dated later, as a real one would be.
+    const later = new Date(Date.now() + 5000);
+    for (const f of ['index.html', 'sw.js', 'manifest.webmanifest']) {
+      fs.utimesSync(path.join(copy, f), later, later);
+    }
+    const newVersion = cacheName();
+    assert.notEqual(newVersion, version);
+    await visit.reload();
+    await waitForStart(visit);
+    // The browser looks for a new worker after navigations on a schedule of
+    // its own (the page asks too, at its load); the test asks once a second
+    // until the new worker has taken over.
+    const update = () => visit.evaluate(() => navigator.serviceWorker.getRegistration()
+      .then((r) => r.update()).then(() => '', (e) => String(e)));
+    for (let i = 0; ; ++i) {
+      if (i % 5 === 0) assert.equal(await update(), '', 'asking for a new worker');
+      const names = await visit.evaluate(() => caches.keys());
+      if (names.join() === newVersion) break;
+      assert.ok(i < 150, `the new build's cache replaces the old: ${names}`);
+      await visit.waitForTimeout(200);
+    }
+    await visit.reload();
+    await waitForStart(visit);
+    assert.match(await visit.evaluate(() => fetch('index.html').then((r) => r.text())), /a new build/);
+    own.server.kill();
+    await offline.setOffline(true);
+    await visit.reload();
+    await waitForStart(visit);
+    await runSale(visit, 'offline');
+    await offline.close();
+
+    // A phone, sideways and upright: the keypad shows by itself, a tap ends
+    // the presentation, and a whole sale is entered by tapping only.
+    const phoneFigures = [];
+    for (const [width, height] of [[844, 390], [390, 844]]) {
+      const phone = await browser.newContext({ viewport: { width, height }, hasTouch: true,
+                                               isMobile: true, deviceScaleFactor: 3 });
+      const tapPage = await phone.newPage();
+      await tapPage.addInitScript(stubAudio);
+      await tapPage.goto(url);
+      await waitForStart(tapPage);
+      assert.equal(await tapPage.evaluate(() => matchMedia('(pointer: coarse)').matches), true);
+      assert.equal(await tapPage.isVisible('#keypad button[data-key="0"]'), true);
+      // Still the presentation: the form is not on the screen yet.
+      assert.ok(!(await tapPage.textContent('#screen-text')).includes('Importo da pagare'));
+      await runSale(tapPage, `phone-${width}x${height}`, tapAll, TAP_END_PRESENTATION);
+      const layout = await checkPhoneLayout(tapPage, width, height);
+      phoneFigures.push(`${width}x${height}: canvas ${layout.canvas.w}x${layout.canvas.h} CSS px at ` +
+                        `${layout.canvas.x},${layout.canvas.y}, keypad ${layout.keypad.w}x${layout.keypad.h} ` +
+                        `at ${layout.keypad.x},${layout.keypad.y}, keys ${layout.keys[0].w}x${layout.keys[0].h}`);
+      await tapPage.screenshot({ path: path.join(workDir, `phone-${width}x${height}.png`) });
+      await phone.close();
+    }
+
+    const siteFiles = fs.readdirSync(siteDir).sort();
+    const site = siteFiles.map((f) => sizeOf(path.join(siteDir, f)))
+      .reduce((a, b) => ({ plain: a.plain + b.plain, gzip: a.gzip + b.gzip }), { plain: 0, gzip: 0 });
+    figures.push(`time from navigation to the first frame: site ${firstFrameMs.toFixed(1)} ms, ` +
+                 `single file ${singleFirstFrameMs.toFixed(1)} ms`);
+    figures.push(`idle work screen over ${wall.toFixed(2)} s: main thread busy ` +
+                 `${(100 * (m1.task - m0.task) / wall).toFixed(1)}% (script ` +
+                 `${(100 * (m1.script - m0.script) / wall).toFixed(1)}%), ` +
+                 `${((idleFrames1 - idleFrames0) / wall).toFixed(1)} frames/s; floor (a bare ` +
+                 `60 Hz full-canvas putImageData loop) ${(100 * floorBusy).toFixed(1)}%, ratio ` +
+                 `${((m1.task - m0.task) / wall / floorBusy).toFixed(2)}`);
+    for (const f of siteFiles) figures.push(sizeLine(`site/${f}`, sizeOf(path.join(siteDir, f))));
+    figures.push(sizeLine(`the site (${siteFiles.length} files)`, site));
+    figures.push(sizeLine('nusteligon.html', sizeOf(singleFile)));
+    figures.push(...phoneFigures);
+    for (const line of figures) console.log(line);
   } finally {
     await browser.close();
     server.kill();

@@ -3,9 +3,9 @@
 # then drives it in chromium (browser_test.cjs). Exits 77 (skipped) when
 # Emscripten, chromium, node, python3 or playwright-core is missing;
 # scripts/install-web-deps.sh installs them.
-# Usage: run_browser_test.sh CONVERTER REPLAY WORK_DIR
+# Usage: run_browser_test.sh CONVERTER ICON_TOOL REPLAY WORK_DIR
 set -euo pipefail
-converter=$1 replay=$2 work=$3
+converter=$1 icon_tool=$2 replay=$3 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
@@ -20,8 +20,8 @@ command -v python3 >/dev/null || skip "python3"
 [ -f "$here/node_modules/playwright-core/package.json" ] || skip "playwright-core"
 
 mkdir -p "$work"
-NUS_PSF_TO_TABLE=$converter "$root/scripts/build-web.sh" "$work/build" >"$work/build.log" 2>&1 || {
+NUS_PSF_TO_TABLE=$converter NUS_MAKE_ICON=$icon_tool "$root/scripts/build-web.sh" "$work/build" >"$work/build.log" 2>&1 || {
   cat "$work/build.log"
   exit 1
 }
-exec node "$here/browser_test.cjs" "$work/build/site" "$replay" "$work"
+exec node "$here/browser_test.cjs" "$work/build" "$replay" "$work"

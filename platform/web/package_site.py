@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Finishes the browser build after the program is linked.
+
+Writes, into the site folder, the web app manifest and the service worker
+(whose cache name carries a hash of the site's files, so that a new build
+replaces what an earlier visit cached), and, beside the site, nusteligon.html:
+the page with the program's script and WebAssembly inside it, which runs
+opened from disk with no server.
+
+Usage: package_site.py SITE_DIR SINGLE_FILE_JS OUT_HTML
+"""
+import base64
+import hashlib
+import json
+import pathlib
+import re
+import sys
+
+NAME = "NUSTELIGON in lire ed euro"
+SHORT_NAME = "NUSTELIGON"
+THEME = "#000000"
+ICONS = [("icon-192.png", 192), ("icon-512.png", 512)]
+FAVICON = "favicon-32.png"
+# What the service worker keeps, in the order it fetches them. "./" is the
+# start address a home-screen icon opens.
+CACHED = ["./", "index.html", "nusteligon.js", "nusteligon.wasm", "manifest.webmanifest",
+          FAVICON] + [name for name, _ in ICONS]
+
+SCRIPT_TAG = '<script src="nusteligon.js" async></script>'
+SITE_ONLY = re.compile(r"[ \t]*<!-- site only -->.*?<!-- end of site only -->\n", re.S)
+
+
+def write_if_changed(path, data):
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    if not path.exists() or path.read_bytes() != data:
+        path.write_bytes(data)
+
+
+def manifest():
+    return json.dumps({
+        "name": NAME,
+        "short_name": SHORT_NAME,
+        "lang": "it",
+        "start_url": "./",
+        "scope": "./",
+        "display": "standalone",
+        "background_color": THEME,
+        "theme_color": THEME,
+        "icons": [{"src": name, "sizes": f"{size}x{size}", "type": "image/png", "purpose": "any"}
+                  for name, size in ICONS],
+    }, indent=2) + "\n"
+
+
+def service_worker(version):
+    files = json.dumps(CACHED)
+    return f"""// Keeps the site's files so that after one visit the program starts and
+// runs with no network. The cache's name carries a hash of the files: a new
+// build is a new service worker, which fetches its files afresh and drops the
+// caches of the builds before it.
+'use strict';
+const CACHE = 'nusteligon-{version}';
+const FILES = {files};
+
+self.addEventListener('install', (event) => {{
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {{ cache: 'reload' }}))))
+    .then(() => self.skipWaiting()));
+}});
+
+self.addEventListener('activate', (event) => {{
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names
+      .filter((n) => n.startsWith('nusteligon-') && n !== CACHE)
+      .map((n) => caches.delete(n))))
+    .then(() => self.clients.claim()));
+}});
+
+// The kept copy first; anything not kept goes to the network as usual.
+self.addEventListener('fetch', (event) => {{
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(caches.open(CACHE)
+    .then((cache) => cache.match(request, {{ ignoreSearch: true }}))
+    .then((kept) => kept || fetch(request)));
+}});
+"""
+
+
+def single_file(page, script, favicon):
+    if SCRIPT_TAG not in page:
+        sys.exit(f"package_site.py: the page has no {SCRIPT_TAG}")
+    # The script goes inside a <script> element: it must not close it early.
+    if re.search(r"</script", script, re.I):
+        sys.exit("package_site.py: the program's script contains </script")
+    if "var SINGLE_FILE = false;" not in page:
+        sys.exit("package_site.py: the page has no SINGLE_FILE switch")
+    page = SITE_ONLY.sub("", page).replace("var SINGLE_FILE = false;", "var SINGLE_FILE = true;")
+    icon = "data:image/png;base64," + base64.b64encode(favicon).decode("ascii")
+    page = page.replace(f'href="{FAVICON}"', f'href="{icon}"')
+    return page.replace(SCRIPT_TAG, "<script>\n" + script + "\n</script>")
+
+
+def main():
+    site, single_js, out_html = (pathlib.Path(a) for a in sys.argv[1:4])
+    write_if_changed(site / "manifest.webmanifest", manifest())
+    digest = hashlib.sha256()
+    for name in CACHED[1:]:
+        digest.update(name.encode() + b"\0" + (site / name).read_bytes())
+    write_if_changed(site / "sw.js", service_worker(digest.hexdigest()[:16]))
+    page = (site / "index.html").read_text(encoding="utf-8")
+    script = single_js.read_text(encoding="utf-8")
+    write_if_changed(out_html, single_file(page, script, (site / FAVICON).read_bytes()))
+
+
+if __name__ == "__main__":
+    main()
