@@ -3,6 +3,7 @@
 // start gives the fatal report on standard output exactly as ever, one line
 // on standard error saying why, and status 1; the report's key wait in a
 // terminal takes one key, without Enter, and gives the terminal back.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -36,7 +38,10 @@ class ProgramRun : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
 
   struct Outcome {
     int status;
@@ -123,7 +128,8 @@ TEST_F(ProgramRun, AHostThatCannotStartSaysWhy) {
 // tmux with a socket of its own, one pane of a plain shell.
 class Tmux {
  public:
-  explicit Tmux(const std::string& dir) : socket_(dir + "/tmux") {}
+  // A socket of its own for each server: one just killed may still hold its.
+  Tmux(const std::string& dir, int n) : socket_(dir + "/tmux" + std::to_string(n)) {}
   ~Tmux() { Command("kill-server"); }
   int Command(const std::string& args) {
     return std::system(("tmux -S '" + socket_ + "' " + args + " >/dev/null 2>&1").c_str());
@@ -164,8 +170,9 @@ TEST_F(ProgramRun, ReportTakesOneKeyInATerminalAndGivesItBack) {
       {"an arrow's three bytes", "Up", "1"},
       {"SIGTERM", nullptr, "143"},
   };
+  int n = 0;
   for (const auto& c : cases) {
-    Tmux tmux(dir_);
+    Tmux tmux(dir_, ++n);
     const std::string script = dir_ + "/run.sh";
     std::ofstream(script) << "stty -a >" << dir_ << "/before\n"
                           << "bash -c 'echo $$ >" << dir_ << "/pid; exec env -u DISPLAY -u WAYLAND_DISPLAY " NUS_PROGRAM
@@ -184,7 +191,9 @@ TEST_F(ProgramRun, ReportTakesOneKeyInATerminalAndGivesItBack) {
     if (c.send) {
       tmux.Command(std::string("send-keys ") + c.send);
     } else {
-      std::system(("kill -TERM $(cat " + dir_ + "/pid)").c_str());
+      const pid_t pid = static_cast<pid_t>(std::atol(ReadFile(dir_ + "/pid").c_str()));
+      ASSERT_GT(pid, 0) << c.name;
+      ASSERT_EQ(kill(pid, SIGTERM), 0) << c.name;
     }
     ASSERT_TRUE(WaitFor(dir_ + "/status", "status")) << c.name << ": the key did not end the report";
     EXPECT_EQ(ReadFile(dir_ + "/status"), std::string("status ") + c.status + "\n") << c.name;
