@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplayScriptSize,
                                            CompactCase{"{wait 0}{wait 127}{wait 128}", 7},
                                            CompactCase{"{wait 1000000000000}", 7},
                                            CompactCase{"{clock 23:59:59.99}", 5},
-                                           CompactCase{"{text out.txt}", 9}),
+                                           CompactCase{"{text out.txt}", 9},
+                                           CompactCase{"{raw out.rgb}", 9}),
                          [](const ::testing::TestParamInfo<CompactCase>& info) {
                            return "case" + std::to_string(info.index);
                          });
@@ -159,6 +160,7 @@ TEST(ReplayScript, StepsComeBackAsGiven) {
       {ScriptEvent::Kind::Clock, {}, 8639999, {}},
       {ScriptEvent::Kind::Shot, {}, 0, "a b/c.png"},
       {ScriptEvent::Kind::Text, {}, 0, std::string(300, 'p')},
+      {ScriptEvent::Kind::Raw, {}, 0, "pixels.rgb"},
   };
   const ReplayScript script(given);
   size_t position = 0;
