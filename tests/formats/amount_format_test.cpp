@@ -109,7 +109,9 @@ TEST_P(AmountFields, EuroAndLire) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AmountFields, ::testing::ValuesIn(ROWS),
-                         [](const ::testing::TestParamInfo<Row>& info) { return ValueName(info.param.value); });
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                           return ValueName(info.param.value);
+                         });
 
 TEST(AmountFields, ExponentialMantissaCarriesIntoTheExponent) {
   // 99999999999999.9 rounds at its tenth digit to 1.000000000 x 10^14.

@@ -51,7 +51,9 @@ struct BadScript {
   const char* fragment;
 };
 
-void PrintTo(const BadScript& b, std::ostream* os) { *os << b.name << ": " << EscapedText(b.text, 40); }
+void PrintTo(const BadScript& b, std::ostream* os) {
+  *os << b.name << ": " << EscapedText(b.text, 40);
+}
 
 class ReplayScriptErrors : public ::testing::TestWithParam<BadScript> {};
 
@@ -69,34 +71,39 @@ TEST_P(ReplayScriptErrors, NameLineAndColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplayScriptErrors,
-    ::testing::Values(BadScript{"unknown_name", "ab{NOPE}", 1, 3, "unknown name"},
-                      BadScript{"unclosed_brace", "x\n  {UP", 2, 3, "unclosed"},
-                      BadScript{"wait_not_a_number", "{wait x}", 1, 1, "whole number"},
-                      BadScript{"code_zero", "{code 0}", 1, 1, "1 to 255"},
-                      BadScript{"scan_past_255", "{scan 256}", 1, 1, "0 to 255"},
-                      BadScript{"clock_past_midnight", "{clock 24:00:00.00}", 1, 1, "23:59:59.99"},
-                      BadScript{"control_byte", "ab\x01", 1, 3, "byte 1"},
-                      BadScript{"stray_close", "}", 1, 1, "RBRACE"},
-                      BadScript{"missing_folder", "{shot /nonexistent-dir/x.png}", 1, 1, "folder does not exist"},
-                      // Control bytes inside braces, at their own column.
-                      BadScript{"nul_in_braces", "{shot a\0b.png}"s, 1, 8, "byte 0 ('\\x00') is not allowed inside braces"},
-                      BadScript{"escape_in_braces", "{\x1b]0;PWNED\x07}", 1, 2, "byte 27 ('\\x1b')"},
-                      BadScript{"tab_in_braces", "x{UP\t}", 1, 5, "byte 9"},
-                      BadScript{"carriage_return_in_braces", "{text a\rb}", 1, 8, "byte 13"},
-                      BadScript{"delete_in_braces", "{wait 1\x7f}", 1, 8, "byte 127"},
-                      // Bytes outside braces and in names are quoted escaped.
-                      BadScript{"high_byte", "\x9b" "31m", 1, 1, "byte 155 ('\\x9b')"},
-                      BadScript{"high_bytes_in_name", "{\xff\xfe}", 1, 1, "'{\\xff\\xfe}'"},
-                      BadScript{"backslash_in_name", "{a\\b}", 1, 1, "'{a\\\\b}'"},
-                      BadScript{"long_name_cut", std::string("{").append(500, 'Q').append("}"), 1, 1, "QQQ...}'"},
-                      // Numbers out of range say what the range is.
-                      BadScript{"wait_past_limit", "{wait 1000000000001}", 1, 1, "from 0 to 1000000000000"},
-                      BadScript{"wait_past_64_bits", "{wait 99999999999999999999999}", 1, 1, "from 0 to 1000000000000"},
-                      BadScript{"wait_negative", "{wait -1}", 1, 1, "from 0 to 1000000000000"},
-                      BadScript{"code_past_64_bits", "{code 99999999999999999999}", 1, 1, "from 1 to 255"},
-                      // Columns and lines are counted past any int.
-                      BadScript{"column_after_a_million_tabs", std::string(1000000, '\t').append("}"), 1, 1000001, "RBRACE"},
-                      BadScript{"line_after_300000_newlines", std::string(300000, '\n').append("\t\t{x}"), 300001, 3, "unknown name"}),
+    ::testing::Values(
+        BadScript{"unknown_name", "ab{NOPE}", 1, 3, "unknown name"},
+        BadScript{"unclosed_brace", "x\n  {UP", 2, 3, "unclosed"},
+        BadScript{"wait_not_a_number", "{wait x}", 1, 1, "whole number"},
+        BadScript{"code_zero", "{code 0}", 1, 1, "1 to 255"},
+        BadScript{"scan_past_255", "{scan 256}", 1, 1, "0 to 255"},
+        BadScript{"clock_past_midnight", "{clock 24:00:00.00}", 1, 1, "23:59:59.99"},
+        BadScript{"control_byte", "ab\x01", 1, 3, "byte 1"},
+        BadScript{"stray_close", "}", 1, 1, "RBRACE"},
+        BadScript{"missing_folder", "{shot /nonexistent-dir/x.png}", 1, 1, "folder does not exist"},
+        // Control bytes inside braces, at their own column.
+        BadScript{"nul_in_braces", "{shot a\0b.png}"s, 1, 8,
+                  "byte 0 ('\\x00') is not allowed inside braces"},
+        BadScript{"escape_in_braces", "{\x1b]0;PWNED\x07}", 1, 2, "byte 27 ('\\x1b')"},
+        BadScript{"tab_in_braces", "x{UP\t}", 1, 5, "byte 9"},
+        BadScript{"carriage_return_in_braces", "{text a\rb}", 1, 8, "byte 13"},
+        BadScript{"delete_in_braces", "{wait 1\x7f}", 1, 8, "byte 127"},
+        // Bytes outside braces and in names are quoted escaped.
+        BadScript{"high_byte", "\x9b" "31m", 1, 1, "byte 155 ('\\x9b')"},
+        BadScript{"high_bytes_in_name", "{\xff\xfe}", 1, 1, "'{\\xff\\xfe}'"},
+        BadScript{"backslash_in_name", "{a\\b}", 1, 1, "'{a\\\\b}'"},
+        BadScript{"long_name_cut", std::string("{").append(500, 'Q').append("}"), 1, 1, "QQQ...}'"},
+        // Numbers out of range say what the range is.
+        BadScript{"wait_past_limit", "{wait 1000000000001}", 1, 1, "from 0 to 1000000000000"},
+        BadScript{"wait_past_64_bits", "{wait 99999999999999999999999}", 1, 1,
+                  "from 0 to 1000000000000"},
+        BadScript{"wait_negative", "{wait -1}", 1, 1, "from 0 to 1000000000000"},
+        BadScript{"code_past_64_bits", "{code 99999999999999999999}", 1, 1, "from 1 to 255"},
+        // Columns and lines are counted past any int.
+        BadScript{"column_after_a_million_tabs", std::string(1000000, '\t').append("}"), 1, 1000001,
+                  "RBRACE"},
+        BadScript{"line_after_300000_newlines", std::string(300000, '\n').append("\t\t{x}"), 300001, 3,
+                  "unknown name"}),
     [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
 
 TEST(ReplayScript, ScriptsPastTheSizeLimitAreRefusedAtOnce) {
@@ -121,7 +128,9 @@ struct CompactCase {
   size_t bytes;
 };
 
-void PrintTo(const CompactCase& c, std::ostream* os) { *os << c.text << " in " << c.bytes << " bytes"; }
+void PrintTo(const CompactCase& c, std::ostream* os) {
+  *os << c.text << " in " << c.bytes << " bytes";
+}
 
 // A case named after its script: letters and digits kept, every other run
 // of bytes one underscore ("{wait 0}{UP}" is wait_0_UP).

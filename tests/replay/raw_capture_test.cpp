@@ -20,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(RawCapture, HoldsTheScreensPixelsInThePalettesColours) {
-  const fs::path file = fs::temp_directory_path() / ("nus-raw-capture-" + std::to_string(getpid()) + ".rgb");
+  const fs::path file =
+      fs::temp_directory_path() / ("nus-raw-capture-" + std::to_string(getpid()) + ".rgb");
   const test::ScriptRun run = test::RunScript("{wait 3}x1250{DOWN}2000{raw " + file.string() + "}");
   ASSERT_EQ(run.status, 0) << run.report;
   std::ifstream in(file, std::ios::binary);
@@ -36,7 +37,8 @@ TEST(RawCapture, HoldsTheScreensPixelsInThePalettesColours) {
       const auto r = static_cast<uint8_t>(bytes[at]), g = static_cast<uint8_t>(bytes[at + 1]),
                  b = static_cast<uint8_t>(bytes[at + 2]);
       if (r != want.r || g != want.g || b != want.b) {
-        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int{r} << "," << int{g} << "," << int{b};
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int{r} << "," << int{g} << ","
+                      << int{b};
         return;
       }
     }
