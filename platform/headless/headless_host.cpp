@@ -19,13 +19,16 @@ bool HeadlessHost::EnterDisplay() {
 void HeadlessHost::Present(const GraphicsSurface&) {}
 
 uint64_t HeadlessHost::ClockHundredths() const {
-  // PIT_HZ ticks last exactly TICK_DIVISOR seconds. Split that way, the sum
-  // is exact for any count of ticks without a product that could overflow.
+  // PIT_HZ ticks last exactly TICK_DIVISOR seconds. Split into such periods
+  // and the rest, the sum is exact for any count of ticks without a product
+  // that could overflow.
   constexpr uint64_t DAY = 24ull * 3600 * 100;
-  constexpr uint64_t TICKS = PIT_HZ;
-  constexpr uint64_t HUNDREDTHS = TICK_DIVISOR * 100;  // in TICKS ticks
-  const uint64_t whole = ticks_ / TICKS, rest = ticks_ % TICKS;
-  return (clockBase_ % DAY + whole % DAY * HUNDREDTHS % DAY + rest * HUNDREDTHS / TICKS) % DAY;
+  constexpr uint64_t PERIOD_TICKS = PIT_HZ;
+  constexpr uint64_t PERIOD_HUNDREDTHS = TICK_DIVISOR * 100;
+  const uint64_t periods = ticks_ / PERIOD_TICKS, rest = ticks_ % PERIOD_TICKS;
+  const uint64_t hundredths = clockBase_ % DAY + periods % DAY * PERIOD_HUNDREDTHS % DAY +
+                              rest * PERIOD_HUNDREDTHS / PERIOD_TICKS;
+  return hundredths % DAY;
 }
 
 TimeOfDay HeadlessHost::Now() {
