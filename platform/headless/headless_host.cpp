@@ -19,21 +19,25 @@ bool HeadlessHost::EnterDisplay() {
 void HeadlessHost::Present(const GraphicsSurface&) {}
 
 uint64_t HeadlessHost::ClockHundredths() const {
-  // One PC timer tick is 65536 / 1193180 s, so 1193180 ticks are exactly
-  // 6553600 hundredths. Split that way, the sum is exact for any count of
-  // ticks without a product that could overflow.
+  // PIT_HZ ticks last exactly TICK_DIVISOR seconds. Split into such periods
+  // and the rest, the sum is exact for any count of ticks without a product
+  // that could overflow.
   constexpr uint64_t DAY = 24ull * 3600 * 100;
-  const uint64_t whole = ticks_ / 1193180, rest = ticks_ % 1193180;
-  return (clockBase_ % DAY + whole % DAY * 6553600 % DAY + rest * 6553600 / 1193180) % DAY;
+  constexpr uint64_t PERIOD_TICKS = PIT_HZ;
+  constexpr uint64_t PERIOD_HUNDREDTHS = TICK_DIVISOR * 100;
+  const uint64_t periods = ticks_ / PERIOD_TICKS, rest = ticks_ % PERIOD_TICKS;
+  const uint64_t hundredths = clockBase_ % DAY + periods % DAY * PERIOD_HUNDREDTHS % DAY +
+                              rest * PERIOD_HUNDREDTHS / PERIOD_TICKS;
+  return hundredths % DAY;
 }
 
 TimeOfDay HeadlessHost::Now() {
-  uint64_t h = ClockHundredths();
+  const uint64_t h = ClockHundredths();
   TimeOfDay t;
   t.hundredths = static_cast<int>(h % 100);
   t.seconds = static_cast<int>(h / 100 % 60);
-  t.minutes = static_cast<int>(h / 6000 % 60);
-  t.hours = static_cast<int>(h / 360000);
+  t.minutes = static_cast<int>(h / (60 * 100) % 60);
+  t.hours = static_cast<int>(h / (3600 * 100));
   return t;
 }
 
@@ -64,10 +68,12 @@ KeyRead HeadlessHost::ReadKey(KeyCode& key) {
         ticks_ = 0;
         break;
       case ScriptEvent::Kind::Shot:
-      case ScriptEvent::Kind::Text: {
+      case ScriptEvent::Kind::Text:
+      case ScriptEvent::Kind::Raw: {
         const std::string path(ev.path);
-        const bool ok = ev.kind == ScriptEvent::Kind::Shot ? WriteScreenPng(gSurface, path, error)
-                                                           : WriteTextView(gSurface, path, error);
+        const bool ok = ev.kind == ScriptEvent::Kind::Shot   ? WriteScreenPng(gSurface, path, error)
+                        : ev.kind == ScriptEvent::Kind::Text ? WriteTextView(gSurface, path, error)
+                                                             : WriteScreenRgb(gSurface, path, error);
         if (!ok) {
           captureError_ = error;
           EndProcess(2);

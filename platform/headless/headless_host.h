@@ -47,6 +47,11 @@ class HeadlessHost final : public Host {
 
 // Capture writers, shared with the tests and tools.
 bool WriteScreenPng(const GraphicsSurface& surface, const std::string& path, std::string& error);
+// The same pixels with no header: 640 x 480 x 3 bytes, R G B, rows from the
+// top. A check can hash them without decoding an image.
+bool WriteScreenRgb(const GraphicsSurface& surface, const std::string& path, std::string& error);
+// One screen row in RGB, as both writers store it.
+void ScreenRowRgb(const GraphicsSurface& surface, int y, uint8_t (&row)[SCREEN_WIDTH * 3]);
 bool WriteTextView(const GraphicsSurface& surface, const std::string& path, std::string& error);
 std::string TextView(const GraphicsSurface& surface);
 

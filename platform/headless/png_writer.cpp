@@ -1,4 +1,5 @@
-// Screen captures as 640 x 480 8-bit RGB PNG files in the palette's colours.
+// Screen captures of the pixels in the palette's colours: a 640 x 480 8-bit
+// RGB PNG file for people, and the same bytes raw for checks.
 #include <png.h>
 
 #include <cstdio>
@@ -7,6 +8,15 @@
 #include "platform/headless/headless_host.h"
 
 namespace nus {
+
+void ScreenRowRgb(const GraphicsSurface& surface, int y, uint8_t (&row)[SCREEN_WIDTH * 3]) {
+  for (int x = 0; x < SCREEN_WIDTH; ++x) {
+    const Rgb& c = STANDARD_PALETTE[surface.pixels[y][x] & 15];
+    row[x * 3] = c.r;
+    row[x * 3 + 1] = c.g;
+    row[x * 3 + 2] = c.b;
+  }
+}
 
 bool WriteScreenPng(const GraphicsSurface& surface, const std::string& path, std::string& error) {
   ReplacingFile file(path);
@@ -23,17 +33,24 @@ bool WriteScreenPng(const GraphicsSurface& surface, const std::string& path, std
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-      for (int x = 0; x < SCREEN_WIDTH; ++x) {
-        const Rgb& c = STANDARD_PALETTE[surface.pixels[y][x] & 15];
-        row[x * 3] = c.r;
-        row[x * 3 + 1] = c.g;
-        row[x * 3 + 2] = c.b;
-      }
+      ScreenRowRgb(surface, y, row);
       png_write_row(png, row);
     }
     png_write_end(png, nullptr);
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  return file.Commit(ok, error);
+}
+
+bool WriteScreenRgb(const GraphicsSurface& surface, const std::string& path, std::string& error) {
+  ReplacingFile file(path);
+  FILE* f = file.Stream();
+  static uint8_t row[SCREEN_WIDTH * 3];
+  bool ok = f != nullptr;
+  for (int y = 0; ok && y < SCREEN_HEIGHT; ++y) {
+    ScreenRowRgb(surface, y, row);
+    ok = std::fwrite(row, 1, sizeof row, f) == sizeof row;
+  }
   return file.Commit(ok, error);
 }
 

@@ -25,6 +25,7 @@ enum : uint8_t {
   OP_SHOT = 0x84,   // + number (path length) + path
   OP_TEXT = 0x85,   // + number (path length) + path
   OP_KEY = 0x86,    // + length + both bytes: any other key code, as given
+  OP_RAW = 0x87,    // + number (path length) + path
 };
 
 struct NamedKey {
@@ -145,7 +146,7 @@ bool ParseBraced(std::string_view body, ReplayScript& script, std::string& messa
     script.AddClock(n);
     return true;
   }
-  if (name == "SHOT" || name == "TEXT") {
+  if (name == "SHOT" || name == "TEXT" || name == "RAW") {
     if (arg.empty()) {
       message = "{" + name + " PATH} needs a path";
       return false;
@@ -153,7 +154,10 @@ bool ParseBraced(std::string_view body, ReplayScript& script, std::string& messa
     const std::string path(arg);
     message = CaptureTargetProblem(path);
     if (!message.empty()) return false;
-    script.AddCapture(name == "SHOT" ? ScriptEvent::Kind::Shot : ScriptEvent::Kind::Text, path);
+    script.AddCapture(name == "SHOT"   ? ScriptEvent::Kind::Shot
+                      : name == "TEXT" ? ScriptEvent::Kind::Text
+                                       : ScriptEvent::Kind::Raw,
+                      path);
     return true;
   }
   message = "unknown name '{" + EscapedText(body, QUOTE_LIMIT) + "}'";
@@ -169,7 +173,8 @@ ReplayScript::ReplayScript(const std::vector<ScriptEvent>& events) {
       case ScriptEvent::Kind::Wait: AddWait(ev.count); break;
       case ScriptEvent::Kind::Clock: AddClock(ev.count); break;
       case ScriptEvent::Kind::Shot:
-      case ScriptEvent::Kind::Text: AddCapture(ev.kind, ev.path); break;
+      case ScriptEvent::Kind::Text:
+      case ScriptEvent::Kind::Raw: AddCapture(ev.kind, ev.path); break;
     }
   }
 }
@@ -210,7 +215,9 @@ void ReplayScript::AddClock(uint64_t hundredths) {
 }
 
 void ReplayScript::AddCapture(ScriptEvent::Kind kind, std::string_view path) {
-  code_.push_back(kind == ScriptEvent::Kind::Shot ? OP_SHOT : OP_TEXT);
+  code_.push_back(kind == ScriptEvent::Kind::Shot   ? OP_SHOT
+                  : kind == ScriptEvent::Kind::Text ? OP_TEXT
+                                                    : OP_RAW);
   AddNumber(path.size());
   code_.insert(code_.end(), path.begin(), path.end());
 }
@@ -254,10 +261,13 @@ bool ReplayScript::Next(size_t& position, ScriptStep& step) const {
       step.kind = op == OP_WAIT ? ScriptEvent::Kind::Wait : ScriptEvent::Kind::Clock;
       return true;
     case OP_SHOT:
-    case OP_TEXT: {
+    case OP_TEXT:
+    case OP_RAW: {
       uint64_t length = 0;
       if (!number(length) || length > size - position) break;
-      step.kind = op == OP_SHOT ? ScriptEvent::Kind::Shot : ScriptEvent::Kind::Text;
+      step.kind = op == OP_SHOT   ? ScriptEvent::Kind::Shot
+                  : op == OP_TEXT ? ScriptEvent::Kind::Text
+                                  : ScriptEvent::Kind::Raw;
       step.path = std::string_view(reinterpret_cast<const char*>(code_.data() + position),
                                    static_cast<size_t>(length));
       position += static_cast<size_t>(length);

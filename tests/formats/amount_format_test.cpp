@@ -1,8 +1,10 @@
 // The euro and lire fields: width, alignment, rounding, sign and overflow.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "console/amount_format.h"
@@ -66,6 +68,34 @@ const Row ROWS[] = {
     {-4436363.76, " -4436363.76", 12, "   -4436364", 11},
 };
 
+// The shortest text that reads back as the value.
+std::string ShortestText(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << ShortestText(row.value) << " -> \"" << row.euro << "\" and \"" << row.lire << "\"";
+}
+
+// A case is named after its value: 5.16 is 5_16, -0.5 minus_0_5, 1e-17 1e_minus_17.
+std::string ValueName(double value) {
+  std::string name;
+  for (char c : ShortestText(value)) {
+    if (c == '-') {
+      name += "minus_";
+    } else if (c == '.') {
+      name += '_';
+    } else if (c == 'e') {
+      name += "e_";
+    } else if (c != '+') {
+      name += c;
+    }
+  }
+  return name;
+}
+
 class AmountFields : public ::testing::TestWithParam<Row> {};
 
 TEST_P(AmountFields, EuroAndLire) {
@@ -80,7 +110,7 @@ TEST_P(AmountFields, EuroAndLire) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AmountFields, ::testing::ValuesIn(ROWS),
                          [](const ::testing::TestParamInfo<Row>& info) {
-                           return "row" + std::to_string(info.index);
+                           return ValueName(info.param.value);
                          });
 
 TEST(AmountFields, ExponentialMantissaCarriesIntoTheExponent) {

@@ -2,7 +2,9 @@
 // and the compact form a parsed script is kept in.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -43,12 +45,15 @@ TEST(ReplayScript, LargestNumbersAreTaken) {
 }
 
 struct BadScript {
+  const char* name;
   std::string text;
   uint64_t line, column;
   const char* fragment;
 };
 
-void PrintTo(const BadScript& b, std::ostream* os) { *os << EscapedText(b.text, 40); }
+void PrintTo(const BadScript& b, std::ostream* os) {
+  *os << b.name << ": " << EscapedText(b.text, 40);
+}
 
 class ReplayScriptErrors : public ::testing::TestWithParam<BadScript> {};
 
@@ -66,35 +71,40 @@ TEST_P(ReplayScriptErrors, NameLineAndColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplayScriptErrors,
-    ::testing::Values(BadScript{"ab{NOPE}", 1, 3, "unknown name"},
-                      BadScript{"x\n  {UP", 2, 3, "unclosed"},
-                      BadScript{"{wait x}", 1, 1, "whole number"},
-                      BadScript{"{code 0}", 1, 1, "1 to 255"},
-                      BadScript{"{scan 256}", 1, 1, "0 to 255"},
-                      BadScript{"{clock 24:00:00.00}", 1, 1, "23:59:59.99"},
-                      BadScript{"ab\x01", 1, 3, "byte 1"},
-                      BadScript{"}", 1, 1, "RBRACE"},
-                      BadScript{"{shot /nonexistent-dir/x.png}", 1, 1, "folder does not exist"},
-                      // Control bytes inside braces, at their own column.
-                      BadScript{"{shot a\0b.png}"s, 1, 8, "byte 0 ('\\x00') is not allowed inside braces"},
-                      BadScript{"{\x1b]0;PWNED\x07}", 1, 2, "byte 27 ('\\x1b')"},
-                      BadScript{"x{UP\t}", 1, 5, "byte 9"},
-                      BadScript{"{text a\rb}", 1, 8, "byte 13"},
-                      BadScript{"{wait 1\x7f}", 1, 8, "byte 127"},
-                      // Bytes outside braces and in names are quoted escaped.
-                      BadScript{"\x9b" "31m", 1, 1, "byte 155 ('\\x9b')"},
-                      BadScript{"{\xff\xfe}", 1, 1, "'{\\xff\\xfe}'"},
-                      BadScript{"{a\\b}", 1, 1, "'{a\\\\b}'"},
-                      BadScript{std::string("{").append(500, 'Q').append("}"), 1, 1, "QQQ...}'"},
-                      // Numbers out of range say what the range is.
-                      BadScript{"{wait 1000000000001}", 1, 1, "from 0 to 1000000000000"},
-                      BadScript{"{wait 99999999999999999999999}", 1, 1, "from 0 to 1000000000000"},
-                      BadScript{"{wait -1}", 1, 1, "from 0 to 1000000000000"},
-                      BadScript{"{code 99999999999999999999}", 1, 1, "from 1 to 255"},
-                      // Columns and lines are counted past any int.
-                      BadScript{std::string(1000000, '\t').append("}"), 1, 1000001, "RBRACE"},
-                      BadScript{std::string(300000, '\n').append("\t\t{x}"), 300001, 3, "unknown name"}),
-    [](const ::testing::TestParamInfo<BadScript>& info) { return "case" + std::to_string(info.index); });
+    ::testing::Values(
+        BadScript{"unknown_name", "ab{NOPE}", 1, 3, "unknown name"},
+        BadScript{"unclosed_brace", "x\n  {UP", 2, 3, "unclosed"},
+        BadScript{"wait_not_a_number", "{wait x}", 1, 1, "whole number"},
+        BadScript{"code_zero", "{code 0}", 1, 1, "1 to 255"},
+        BadScript{"scan_past_255", "{scan 256}", 1, 1, "0 to 255"},
+        BadScript{"clock_past_midnight", "{clock 24:00:00.00}", 1, 1, "23:59:59.99"},
+        BadScript{"control_byte", "ab\x01", 1, 3, "byte 1"},
+        BadScript{"stray_close", "}", 1, 1, "RBRACE"},
+        BadScript{"missing_folder", "{shot /nonexistent-dir/x.png}", 1, 1, "folder does not exist"},
+        // Control bytes inside braces, at their own column.
+        BadScript{"nul_in_braces", "{shot a\0b.png}"s, 1, 8,
+                  "byte 0 ('\\x00') is not allowed inside braces"},
+        BadScript{"escape_in_braces", "{\x1b]0;PWNED\x07}", 1, 2, "byte 27 ('\\x1b')"},
+        BadScript{"tab_in_braces", "x{UP\t}", 1, 5, "byte 9"},
+        BadScript{"carriage_return_in_braces", "{text a\rb}", 1, 8, "byte 13"},
+        BadScript{"delete_in_braces", "{wait 1\x7f}", 1, 8, "byte 127"},
+        // Bytes outside braces and in names are quoted escaped.
+        BadScript{"high_byte", "\x9b" "31m", 1, 1, "byte 155 ('\\x9b')"},
+        BadScript{"high_bytes_in_name", "{\xff\xfe}", 1, 1, "'{\\xff\\xfe}'"},
+        BadScript{"backslash_in_name", "{a\\b}", 1, 1, "'{a\\\\b}'"},
+        BadScript{"long_name_cut", std::string("{").append(500, 'Q').append("}"), 1, 1, "QQQ...}'"},
+        // Numbers out of range say what the range is.
+        BadScript{"wait_past_limit", "{wait 1000000000001}", 1, 1, "from 0 to 1000000000000"},
+        BadScript{"wait_past_64_bits", "{wait 99999999999999999999999}", 1, 1,
+                  "from 0 to 1000000000000"},
+        BadScript{"wait_negative", "{wait -1}", 1, 1, "from 0 to 1000000000000"},
+        BadScript{"code_past_64_bits", "{code 99999999999999999999}", 1, 1, "from 1 to 255"},
+        // Columns and lines are counted past any int.
+        BadScript{"column_after_a_million_tabs", std::string(1000000, '\t').append("}"), 1, 1000001,
+                  "RBRACE"},
+        BadScript{"line_after_300000_newlines", std::string(300000, '\n').append("\t\t{x}"), 300001, 3,
+                  "unknown name"}),
+    [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
 
 TEST(ReplayScript, ScriptsPastTheSizeLimitAreRefusedAtOnce) {
   std::string text(MAX_SCRIPT_BYTES + 1, 'x');
@@ -118,7 +128,23 @@ struct CompactCase {
   size_t bytes;
 };
 
-void PrintTo(const CompactCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const CompactCase& c, std::ostream* os) {
+  *os << c.text << " in " << c.bytes << " bytes";
+}
+
+// A case named after its script: letters and digits kept, every other run
+// of bytes one underscore ("{wait 0}{UP}" is wait_0_UP).
+std::string NameOfText(std::string_view text) {
+  std::string name;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      name += c;
+    else if (!name.empty() && name.back() != '_')
+      name += '_';
+  }
+  if (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
+}
 
 class ReplayScriptSize : public ::testing::TestWithParam<CompactCase> {};
 
@@ -137,9 +163,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplayScriptSize,
                                            CompactCase{"{wait 0}{wait 127}{wait 128}", 7},
                                            CompactCase{"{wait 1000000000000}", 7},
                                            CompactCase{"{clock 23:59:59.99}", 5},
-                                           CompactCase{"{text out.txt}", 9}),
+                                           CompactCase{"{text out.txt}", 9},
+                                           CompactCase{"{raw out.rgb}", 9}),
                          [](const ::testing::TestParamInfo<CompactCase>& info) {
-                           return "case" + std::to_string(info.index);
+                           return NameOfText(info.param.text);
                          });
 
 // Tools and tests hand steps to the headless host as a list; every step, any
@@ -159,6 +186,7 @@ TEST(ReplayScript, StepsComeBackAsGiven) {
       {ScriptEvent::Kind::Clock, {}, 8639999, {}},
       {ScriptEvent::Kind::Shot, {}, 0, "a b/c.png"},
       {ScriptEvent::Kind::Text, {}, 0, std::string(300, 'p')},
+      {ScriptEvent::Kind::Raw, {}, 0, "pixels.rgb"},
   };
   const ReplayScript script(given);
   size_t position = 0;

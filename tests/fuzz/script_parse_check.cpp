@@ -78,7 +78,8 @@ std::string CheckScriptParse(const uint8_t* data, size_t size) {
   for (const ScriptEvent& ev : events) {
     if (ev.kind == ScriptEvent::Kind::Wait && ev.count > MAX_WAIT_POLLS) return "a wait past its range";
     if (ev.kind == ScriptEvent::Kind::Clock && ev.count >= 24ull * 3600 * 100) return "a clock past midnight";
-    if ((ev.kind == ScriptEvent::Kind::Shot || ev.kind == ScriptEvent::Kind::Text) &&
+    if ((ev.kind == ScriptEvent::Kind::Shot || ev.kind == ScriptEvent::Kind::Text ||
+         ev.kind == ScriptEvent::Kind::Raw) &&
         (ev.path.empty() || ev.path.find('\0') != std::string::npos))
       return "a capture path that cannot be a file's";
     if (ev.kind == ScriptEvent::Kind::Key && (ev.key.length < 1 || ev.key.length > 2))

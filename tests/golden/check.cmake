@@ -8,15 +8,13 @@ set(text "${WORK}/${name}.txt")
 set(shot "${WORK}/${name}.png")
 set(raw "${WORK}/${name}.rgb")
 file(READ "${SCRIPT}" body)
-file(WRITE "${WORK}/${name}.script" "${body}\n{text ${text}}{shot ${shot}}\n")
+# The screenshot is for a person looking into a failure; the check hashes
+# the same pixels written raw, so it needs no image decoder.
+file(WRITE "${WORK}/${name}.script" "${body}\n{text ${text}}{shot ${shot}}{raw ${raw}}\n")
 execute_process(COMMAND "${REPLAY}" "${WORK}/${name}.script"
                 RESULT_VARIABLE status OUTPUT_VARIABLE counters ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "replay of ${name} ended with status ${status}: ${errors}")
-endif()
-execute_process(COMMAND convert "${shot}" "rgb:${raw}" RESULT_VARIABLE converted)
-if(NOT converted EQUAL 0)
-  message(FATAL_ERROR "cannot read back ${shot} (ImageMagick convert)")
 endif()
 file(SHA256 "${raw}" hash)
 string(STRIP "${counters}" counters)

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <ostream>
 
 namespace nus::term {
 namespace {
@@ -40,6 +41,13 @@ struct QuarterCase {
   std::array<uint8_t, 4> painted;
   std::array<int, 4> shown;
 };
+
+void PrintTo(const QuarterCase& c, std::ostream* os) {
+  *os << c.name << ": painted";
+  for (int colour : c.painted) *os << ' ' << colour;
+  *os << ", shown";
+  for (int colour : c.shown) *os << ' ' << colour;
+}
 
 class QuadrantTest : public ::testing::TestWithParam<QuarterCase> {};
 
