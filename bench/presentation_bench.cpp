@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "console/keyboard.h"
+#include "console/random.h"
+#include "console/run_counters.h"
 #include "console/text_screen.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/replay_script.h"

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <string_view>
 
-#include "calculator/maker_address.h"
+#include "console/clock.h"
 #include "console/graphics.h"
-#include "console/keyboard.h"
+#include "console/keys.h"
+#include "console/maker_address.h"
+#include "console/random.h"
+#include "console/run_counters.h"
 #include "console/text_screen.h"
 
 namespace nus {

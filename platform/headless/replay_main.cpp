@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "console/run_counters.h"
 #include "platform/headless/headless_host.h"
 
 #ifndef NUS_VERSION

@@ -9,7 +9,7 @@
 
 #include "console/graphics.h"
 #include "console/host.h"
-#include "console/keyboard.h"
+#include "console/random.h"
 #include "console/text_screen.h"
 #include "platform/headless/headless_host.h"
 #include "presentation/splash.h"

@@ -16,7 +16,9 @@
 
 #include "app/program.h"
 #include "calculator/calculator_state.h"
-#include "console/keyboard.h"
+#include "console/keys.h"
+#include "console/random.h"
+#include "console/run_counters.h"
 #include "console/text_screen.h"
 #include "help/pager.h"
 #include "platform/headless/headless_host.h"

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
-#include "console/keyboard.h"
+#include "console/random.h"
+#include "console/run_counters.h"
 #include "console/text_screen.h"
 #include "platform/headless/headless_host.h"
 
