@@ -34,7 +34,7 @@ KeyOutcome MainLoop() {
 
 KeyOutcome MainLoopPass() {
   RefreshWorkScreen();
-  ++gRunCounters.passes;
+  ++Counters.passes;
   const KeyCode key = PollKey();
   if (key.Empty()) return KeyOutcome::Continue;
   return DispatchKey(key);

@@ -6,7 +6,7 @@
 namespace nus {
 
 void Beep() {
-  ++gRunCounters.beeps;
+  ++Counters.beeps;
   CurrentHost().Bell();
 }
 

@@ -3,16 +3,16 @@
 namespace nus {
 
 namespace {
-Host* gHost = nullptr;
+Host* AttachedHost = nullptr;
 }
 
-void AttachHost(Host* host) { gHost = host; }
-Host& CurrentHost() { return *gHost; }
+void AttachHost(Host* host) { AttachedHost = host; }
+Host& CurrentHost() { return *AttachedHost; }
 
 void HandOverSurface(Host& host) {
-  if (gSurface.dirty) {
-    gSurface.dirty = false;
-    host.Present(gSurface);
+  if (Surface.dirty) {
+    Surface.dirty = false;
+    host.Present(Surface);
   }
 }
 

@@ -2,6 +2,6 @@
 
 namespace nus {
 
-RunCounters gRunCounters;
+RunCounters Counters;
 
 }  // namespace nus

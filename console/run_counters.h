@@ -10,6 +10,6 @@ struct RunCounters {
   uint64_t passes = 0;  // work-screen passes
   uint64_t beeps = 0;
 };
-extern RunCounters gRunCounters;
+extern RunCounters Counters;
 
 }  // namespace nus

@@ -13,7 +13,7 @@
 
 namespace nus {
 
-SplashState gSplashState;
+SplashState Splash;
 
 namespace {
 
@@ -114,8 +114,8 @@ void DrawStar(const SplashState& s, int colour) {
 }
 
 void SplashSequence() {
-  gSplashState = InitialSplashState();
-  SplashState& s = gSplashState;
+  Splash = InitialSplashState();
+  SplashState& s = Splash;
   for (int turnDegrees = 0; turnDegrees <= 360; turnDegrees += 3) {
     for (int tiltDegrees = 0; tiltDegrees <= 360; tiltDegrees += 3) {
       for (int spinDegrees = 0; spinDegrees <= 72; spinDegrees += 3) {
@@ -126,7 +126,7 @@ void SplashSequence() {
         DrawStar(s, ERASE_COLOUR);
         AdvanceSplashState(s, turnDegrees, tiltDegrees, spinDegrees);
         DrawStar(s, STAR_COLOUR);
-        ++gRunCounters.frames;
+        ++Counters.frames;
         if (KeyDuringWait(s.frameWait)) return;
       }
     }

@@ -66,8 +66,8 @@ KeyRead HeadlessHost::ReadKey(KeyCode& key) {
       case ScriptEvent::Kind::Shot:
       case ScriptEvent::Kind::Text: {
         const std::string path(ev.path);
-        const bool ok = ev.kind == ScriptEvent::Kind::Shot ? WriteScreenPng(gSurface, path, error)
-                                                           : WriteTextView(gSurface, path, error);
+        const bool ok = ev.kind == ScriptEvent::Kind::Shot ? WriteScreenPng(Surface, path, error)
+                                                           : WriteTextView(Surface, path, error);
         if (!ok) {
           captureError_ = error;
           EndProcess(2);
