@@ -55,6 +55,7 @@ KeyOutcome DispatchKey(const KeyCode& key) {
     if (upper.bytes[i] >= 'a' && upper.bytes[i] <= 'z') upper.bytes[i] = static_cast<uint8_t>(upper.bytes[i] - 32);
   }
 
+  // ESC and R are handed back for RunProgram to act on.
   if (IsChar(upper, KEY_ESC)) return KeyOutcome::End;
   if (IsChar(upper, 'I')) {
     ShowNextHelpPage(HelpPage, ColourSet.labelColour);

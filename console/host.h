@@ -55,7 +55,7 @@ class Host {
   virtual void Present(const GraphicsSurface& surface) = 0;
 
   // One waiting key, without waiting for the user: Key with `key` set, or
-  // None with `key` untouched. A host may rest until its next display
+  // None (whatever `key` holds then means nothing). A host may rest until its next display
   // refresh (this is where the program's endless loops give the machine
   // back) but no longer. EndOfInput: redirected input is used up; the core
   // then ends the program with status 0 (in the fatal report: ends the wait).
