@@ -1,6 +1,7 @@
 // The program's single thread of control: display set-up, the presentation,
 // the restartable work screen and the end.
 #pragma once
+#include "calculator/main_loop.h"
 #include "console/host.h"
 
 namespace nus {
@@ -9,8 +10,9 @@ namespace nus {
 // and at the end of redirected input, 1 after a fatal report).
 int RunProgram(Host& host);
 
-// One work-screen start and its main loop; returns when R asks for a restart.
-void StartWorkScreen();
+// One work-screen start and its main loop; returns what ended the loop: R
+// (Restart) or ESC (End).
+KeyOutcome StartWorkScreen();
 
 // ESC: the display is put back and the program ends with status 0.
 [[noreturn]] void EndProgram();

@@ -91,7 +91,7 @@ void BM_Floor_BlitPassCells(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < PASS_CELLS; ++i) {
       const int top = (cellRow[i] - 1) * 8, left = (cellColumn[i] - 1) * 8;
-      for (int y = 0; y < 8; ++y) std::memcpy(&gSurface.pixels[top + y][left], &glyphs[i][y * 8], 8);
+      for (int y = 0; y < 8; ++y) std::memcpy(&Surface.pixels[top + y][left], &glyphs[i][y * 8], 8);
     }
     benchmark::ClobberMemory();
   }

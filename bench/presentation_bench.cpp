@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "console/keyboard.h"
+#include "console/random.h"
+#include "console/run_counters.h"
 #include "console/text_screen.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/replay_script.h"
@@ -27,10 +28,10 @@ void BM_SplashCourse(benchmark::State& state) {
       return;
     }
     ResetRandom();
-    gRunCounters = RunCounters{};
+    Counters = RunCounters{};
     HeadlessHost host(std::move(events));
     benchmark::DoNotOptimize(RunProgram(host));
-    if (gRunCounters.frames != static_cast<uint64_t>(SPLASH_FRAME_COUNT)) state.SkipWithError("frames");
+    if (Counters.frames != static_cast<uint64_t>(SPLASH_FRAME_COUNT)) state.SkipWithError("frames");
   }
 }
 BENCHMARK(BM_SplashCourse)->Unit(benchmark::kMillisecond);
@@ -42,14 +43,14 @@ void PlainLine(float fx1, float fy1, float fx2, float fy2, uint8_t colour) {
   const long dx = x2 - x1, dy = y2 - y1;
   const long n = std::max(std::labs(dx), std::labs(dy));
   if (n == 0) {
-    if (x1 >= 0 && x1 < SCREEN_WIDTH && y1 >= 0 && y1 < SCREEN_HEIGHT) gSurface.pixels[y1][x1] = colour;
+    if (x1 >= 0 && x1 < SCREEN_WIDTH && y1 >= 0 && y1 < SCREEN_HEIGHT) Surface.pixels[y1][x1] = colour;
     return;
   }
   const int64_t sx = dx * 65536 / n, sy = dy * 65536 / n;
   int64_t x = x1 * 65536 + 32768, y = y1 * 65536 + 32768;
   for (long k = 0; k <= n; ++k, x += sx, y += sy) {
     const int64_t px = x >> 16, py = y >> 16;
-    if (px >= 0 && px < SCREEN_WIDTH && py >= 0 && py < SCREEN_HEIGHT) gSurface.pixels[py][px] = colour;
+    if (px >= 0 && px < SCREEN_WIDTH && py >= 0 && py < SCREEN_HEIGHT) Surface.pixels[py][px] = colour;
   }
 }
 

@@ -55,7 +55,7 @@ constexpr int KEY_ROW = 15;
 constexpr int KEY_FIRST_COLUMN = 33;
 constexpr int KEY_COLUMNS = 12;
 
-uint8_t gImage[IMAGE_HEIGHT][IMAGE_WIDTH];
+uint8_t Image[IMAGE_HEIGHT][IMAGE_WIDTH];
 
 struct Floor {
   bool trace = false;
@@ -95,10 +95,10 @@ void PaintImage() {
         colour = static_cast<uint8_t>(y * 16 / IMAGE_HEIGHT);
       else if (x % CELL == 0 || y % CELL == 0)
         colour = 8;
-      gImage[y][x] = colour;
+      Image[y][x] = colour;
     }
   for (int y = IDLE_AREA.y0; y < IDLE_AREA.y1; ++y)
-    for (int x = IDLE_AREA.x0; x < IDLE_AREA.x1; ++x) gImage[y][x] = 10;
+    for (int x = IDLE_AREA.x0; x < IDLE_AREA.x1; ++x) Image[y][x] = 10;
 }
 
 void Include(Area& area, const Area& more) {
@@ -130,7 +130,7 @@ void CountKey(Floor& f) {
   const int column = KEY_FIRST_COLUMN + static_cast<int>(f.keys % KEY_COLUMNS);
   const Area cell{(column - 1) * CELL, (KEY_ROW - 1) * CELL, column * CELL, KEY_ROW * CELL};
   for (int y = cell.y0; y < cell.y1; ++y)
-    for (int x = cell.x0; x < cell.x1; ++x) gImage[y][x] ^= 12;
+    for (int x = cell.x0; x < cell.x1; ++x) Image[y][x] ^= 12;
   MarkChanged(f, cell);
 }
 
@@ -197,7 +197,7 @@ void DrawArea(SDL_Surface* target, const Floor& f, int scale, int left, int top,
       if (dy < 0 || dy >= target->h) continue;
       uint8_t* line = base + static_cast<ptrdiff_t>(dy) * target->pitch;
       for (int dx = dx0; dx < dx1; ++dx) {
-        const Uint32 colour = f.colours[gImage[y][(dx - left) / scale] & 15];
+        const Uint32 colour = f.colours[Image[y][(dx - left) / scale] & 15];
         std::memcpy(line + dx * bpp, &colour, static_cast<size_t>(bpp));
       }
     }

@@ -42,7 +42,7 @@ void BM_Floor_CopyGlyphPixels80(benchmark::State& state) {
         cells[c][y * 8 + x] = (FONT_8X8[static_cast<uint8_t>(line[c])][y] & (0x80 >> x)) ? 7 : 0;
   for (auto _ : state) {
     for (int c = 0; c < 80; ++c)
-      for (int y = 0; y < 8; ++y) std::memcpy(&gSurface.pixels[232 + y][c * 8], &cells[c][y * 8], 8);
+      for (int y = 0; y < 8; ++y) std::memcpy(&Surface.pixels[232 + y][c * 8], &cells[c][y * 8], 8);
     benchmark::ClobberMemory();
   }
 }

@@ -132,6 +132,18 @@ bool EditField(int row, int column, std::string_view text) {
   return true;
 }
 
+bool ClearField(int row, int column) {
+  EntryTable[row][column].Assign('0');
+  return EditField(row, column, "0");
+}
+
+EraseResult EraseLastDigit(int row, int column) {
+  EntryString& entry = EntryTable[row][column];
+  if (entry.length == 0) return EraseResult::Nothing;
+  entry.RemoveLast();
+  return EditField(row, column, "") ? EraseResult::Accepted : EraseResult::Refused;
+}
+
 void RecomputeDependents(int row) {
   const int dependent = DependentRow(row);
   if (dependent < 0) return;

@@ -27,6 +27,17 @@ int64_t ReadEntryAmount(std::string_view digits, int column);
 // changes nothing; the caller beeps.
 bool EditField(int row, int column, std::string_view text);
 
+// C: the field's string becomes "0", then EditField with "0", so it reads
+// "00". The string stays "0" even when the edit is refused.
+bool ClearField(int row, int column);
+
+// Backspace on a string that is not empty: the last digit goes, then
+// EditField with nothing added re-reads the shorter string. The string stays
+// shortened even when the edit is refused. Nothing (and no change) when the
+// string is already empty: such a Backspace is no edit, not even a beep.
+enum class EraseResult { Nothing, Accepted, Refused };
+EraseResult EraseLastDigit(int row, int column);
+
 // After an accepted edit of row: B1 sets the balance in B2, C1 and C2 set
 // each other's residual change. A and B2 change nothing else.
 void RecomputeDependents(int row);

@@ -8,6 +8,7 @@ double TotalsTable[TOTAL_ROWS][CURRENCY_COLUMNS];
 EntryString EntryTable[AMOUNT_ROWS][CURRENCY_COLUMNS];
 FieldPosition FieldCursor;
 ColourRoles ColourSet;
+int16_t HelpPage = 0;
 
 void EntryString::Assign(char digit) {
   runs[0] = DigitRun{1, digit};
@@ -58,6 +59,7 @@ std::string EntryString::Text() const {
 void ResetEntries() {
   for (auto& row : EntryTable)
     for (EntryString& entry : row) entry.Assign('0');
+  HelpPage = 0;
 }
 
 void SetColourSet() { ColourSet = ColourRoles{7, 10, 11, 12}; }

@@ -1,5 +1,5 @@
 // The work screen's data: amounts, totals, typed digit strings, the active
-// field and the colour roles, held in plain static tables for the whole run.
+// field, the colour roles and the help page shown, held in plain static tables for the whole run.
 // They are public so that the tests and the fuzzer can read them directly.
 #pragma once
 #include <cstdint>
@@ -77,7 +77,12 @@ struct ColourRoles {
 };
 extern ColourRoles ColourSet;
 
-// First half of the work-screen reset: every typed string back to "0".
+// The help page shown last: 0 after a work-screen start (none since), then
+// 1 to 6. The pager advances it.
+extern int16_t HelpPage;
+
+// First half of the work-screen reset: every typed string back to "0", and
+// no help page shown.
 void ResetEntries();
 // The four colour roles of the form.
 void SetColourSet();

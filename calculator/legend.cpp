@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "calculator/calculator_state.h"
-#include "calculator/maker_address.h"
+#include "console/maker_address.h"
 #include "calculator/work_screen.h"
 #include "console/text_screen.h"
 

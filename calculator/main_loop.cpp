@@ -1,12 +1,13 @@
 // Key handling of the work screen: the main loop's pass, the key dispatch in
-// its fixed order of tests, and the field cursor's moves.
+// its fixed order of tests, and the field cursor's moves. The edits
+// themselves (digits, C, Backspace) are the arithmetic's.
 #include "calculator/main_loop.h"
 
-#include "app/arrow_keys.h"
-#include "app/program.h"
 #include "calculator/arithmetic.h"
 #include "calculator/calculator_state.h"
 #include "calculator/work_screen.h"
+#include "console/beep.h"
+#include "console/run_counters.h"
 #include "help/pager.h"
 
 namespace nus {
@@ -24,14 +25,16 @@ void EditActiveField(std::string_view text) {
 
 }  // namespace
 
-void MainLoop() {
-  while (MainLoopPass() == KeyOutcome::Continue) {
+KeyOutcome MainLoop() {
+  for (;;) {
+    const KeyOutcome outcome = MainLoopPass();
+    if (outcome != KeyOutcome::Continue) return outcome;
   }
 }
 
 KeyOutcome MainLoopPass() {
   RefreshWorkScreen();
-  ++gRunCounters.passes;
+  ++Counters.passes;
   const KeyCode key = PollKey();
   if (key.Empty()) return KeyOutcome::Continue;
   return DispatchKey(key);
@@ -52,25 +55,24 @@ KeyOutcome DispatchKey(const KeyCode& key) {
     if (upper.bytes[i] >= 'a' && upper.bytes[i] <= 'z') upper.bytes[i] = static_cast<uint8_t>(upper.bytes[i] - 32);
   }
 
-  if (IsChar(upper, KEY_ESC)) EndProgram();
+  // ESC and R are handed back for RunProgram to act on.
+  if (IsChar(upper, KEY_ESC)) return KeyOutcome::End;
   if (IsChar(upper, 'I')) {
-    ShowNextHelpPage();
+    ShowNextHelpPage(HelpPage, ColourSet.labelColour);
     return KeyOutcome::Continue;
   }
   if (IsChar(upper, 'R')) return KeyOutcome::Restart;
 
-  EntryString& entry = EntryTable[FieldCursor.row][FieldCursor.column];
   if (IsChar(upper, 'C')) {
-    // The string stays "0" even when the edit is refused.
-    entry.Assign('0');
-    EditActiveField("0");
+    if (!ClearField(FieldCursor.row, FieldCursor.column)) Beep();
     return KeyOutcome::Continue;
   }
-  if (IsChar(upper, KEY_BACKSPACE) && entry.length > 0) {
-    // The string stays shortened even when the edit is refused.
-    entry.RemoveLast();
-    EditActiveField("");
-    return KeyOutcome::Continue;
+  if (IsChar(upper, KEY_BACKSPACE)) {
+    const EraseResult erased = EraseLastDigit(FieldCursor.row, FieldCursor.column);
+    if (erased == EraseResult::Refused) Beep();
+    // An empty string takes no Backspace; the key goes on to the arrow test,
+    // which it never matches.
+    if (erased != EraseResult::Nothing) return KeyOutcome::Continue;
   }
   if (upper == KEY_UP || upper == KEY_DOWN || upper == KEY_LEFT || upper == KEY_RIGHT) {
     MoveFieldCursor(upper);

@@ -1,17 +1,18 @@
 // The work screen's loop: refresh, one poll that never waits, the key's effect.
 #pragma once
-#include "console/keyboard.h"
+#include "console/keys.h"
 
 namespace nus {
 
-enum class KeyOutcome { Continue, Restart };
+// What a key asks of the program: another pass, a work-screen restart (R)
+// or the end (ESC).
+enum class KeyOutcome { Continue, Restart, End };
 
-// Runs passes until R asks for a work-screen restart (then returns); ESC and
-// the end of redirected input end the program from inside.
-void MainLoop();
+// Runs passes until a key asks for a restart or the end, and returns which.
+// The end of redirected input ends the program from the poll.
+KeyOutcome MainLoop();
 
-// One pass: the refresh, one poll and, if a key came, its effect. Returns
-// Restart when the key was R.
+// One pass: the refresh, one poll and, if a key came, its effect.
 KeyOutcome MainLoopPass();
 
 // The effect of one key that is not empty.

@@ -8,9 +8,9 @@
 
 #include "calculator/arithmetic.h"
 #include "calculator/calculator_state.h"
-#include "calculator/maker_address.h"
 #include "console/amount_format.h"
-#include "console/keyboard.h"
+#include "console/maker_address.h"
+#include "console/random.h"
 #include "console/text_screen.h"
 
 namespace nus {

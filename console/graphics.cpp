@@ -138,8 +138,8 @@ struct FillRun {
 
 // Static storage for the fill: its queue and a mark per pixel of what it has
 // filled, cleared again over the touched rows before it returns.
-FillRun gFillQueue[FILL_QUEUE_CAPACITY];
-uint8_t gFillMarks[SCREEN_HEIGHT][SCREEN_WIDTH / 8];
+FillRun FillQueue[FILL_QUEUE_CAPACITY];
+uint8_t FillMarks[SCREEN_HEIGHT][SCREEN_WIDTH / 8];
 
 struct FillWork {
   uint8_t fill;
@@ -148,8 +148,8 @@ struct FillWork {
   bool overflowed = false;
   int top = SCREEN_HEIGHT, bottom = -1;
 
-  bool Marked(int x, int y) const { return (gFillMarks[y][x >> 3] >> (x & 7)) & 1; }
-  bool Open(int x, int y) const { return gSurface.pixels[y][x] != border && !Marked(x, y); }
+  bool Marked(int x, int y) const { return (FillMarks[y][x >> 3] >> (x & 7)) & 1; }
+  bool Open(int x, int y) const { return Surface.pixels[y][x] != border && !Marked(x, y); }
 
   void Push(int y, int left, int right) {
     if (y < 0 || y > Y_MAX) return;
@@ -157,7 +157,7 @@ struct FillWork {
       overflowed = true;  // recovered by Rescan once the queue has drained
       return;
     }
-    gFillQueue[(head + count) % FILL_QUEUE_CAPACITY] =
+    FillQueue[(head + count) % FILL_QUEUE_CAPACITY] =
         FillRun{static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(right)};
     ++count;
   }
@@ -169,7 +169,7 @@ struct FillWork {
     while (left > 0 && Open(left - 1, y)) --left;
     while (right < X_MAX && Open(right + 1, y)) ++right;
     for (int i = left; i <= right; ++i) {
-      gFillMarks[y][i >> 3] = static_cast<uint8_t>(gFillMarks[y][i >> 3] | (1u << (i & 7)));
+      FillMarks[y][i >> 3] = static_cast<uint8_t>(FillMarks[y][i >> 3] | (1u << (i & 7)));
       PutPixel(i, y, fill);
     }
     if (y < top) top = y;
@@ -181,7 +181,7 @@ struct FillWork {
 
   void Drain() {
     while (count > 0) {
-      const FillRun run = gFillQueue[head];
+      const FillRun run = FillQueue[head];
       head = (head + 1) % FILL_QUEUE_CAPACITY;
       --count;
       for (int x = run.left; x <= run.right; ++x) {
@@ -207,7 +207,7 @@ struct FillWork {
   }
 
   void ClearMarks() {
-    for (int y = top; y <= bottom; ++y) std::memset(gFillMarks[y], 0, sizeof gFillMarks[y]);
+    for (int y = top; y <= bottom; ++y) std::memset(FillMarks[y], 0, sizeof FillMarks[y]);
   }
 };
 
@@ -259,7 +259,7 @@ void FloodFill(float x, float y, int fillColour, int borderColour) {
   work.fill = ColourIndex(fillColour);
   work.border = borderColour < 0 ? work.fill : ColourIndex(borderColour);
   const int seedX = static_cast<int>(sx), seedY = static_cast<int>(sy);
-  if (gSurface.pixels[seedY][seedX] == work.border) return;
+  if (Surface.pixels[seedY][seedX] == work.border) return;
   work.FillRunAt(seedX, seedY);
   work.Drain();
   // A full queue never loses part of the region: the dropped runs are found

@@ -17,8 +17,8 @@ const Rgb STANDARD_PALETTE[16] = {
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 };
 
-GraphicsSurface gSurface;
-TextScreen gText;
+GraphicsSurface Surface;
+TextScreen Screen;
 
 namespace {
 
@@ -42,48 +42,48 @@ constexpr GlyphRowMasks GLYPH_ROW_MASK;
 static_assert(std::endian::native == std::endian::little, "glyph masks assume little-endian bytes");
 
 void BlankSurface() {
-  std::memset(gSurface.pixels, 0, sizeof gSurface.pixels);
-  std::memset(gSurface.cells, 0, sizeof gSurface.cells);
-  gSurface.dirty = true;
+  std::memset(Surface.pixels, 0, sizeof Surface.pixels);
+  std::memset(Surface.cells, 0, sizeof Surface.cells);
+  Surface.dirty = true;
 }
 
 // Rows 2..rows-1 move up one text row; the last row of the window becomes
 // black; the grid's last row is not touched.
 void ScrollWindow() {
-  const int h = gText.cellHeight;
-  const int windowRows = gText.rows - 1;
-  std::memmove(&gSurface.pixels[0][0], &gSurface.pixels[h][0],
+  const int h = Screen.cellHeight;
+  const int windowRows = Screen.rows - 1;
+  std::memmove(&Surface.pixels[0][0], &Surface.pixels[h][0],
                static_cast<size_t>((windowRows - 1) * h) * SCREEN_WIDTH);
-  std::memset(&gSurface.pixels[(windowRows - 1) * h][0], 0, static_cast<size_t>(h) * SCREEN_WIDTH);
+  std::memset(&Surface.pixels[(windowRows - 1) * h][0], 0, static_cast<size_t>(h) * SCREEN_WIDTH);
   const int s = h / 8;  // shadow rows per text row
-  std::memmove(&gSurface.cells[0][0], &gSurface.cells[s][0],
+  std::memmove(&Surface.cells[0][0], &Surface.cells[s][0],
                sizeof(ShadowCell) * static_cast<size_t>((windowRows - 1) * s) * GRID_COLUMNS);
-  std::memset(&gSurface.cells[(windowRows - 1) * s][0], 0,
+  std::memset(&Surface.cells[(windowRows - 1) * s][0], 0,
               sizeof(ShadowCell) * static_cast<size_t>(s) * GRID_COLUMNS);
-  gSurface.dirty = true;
+  Surface.dirty = true;
 }
 
 void DrawGlyph(int row, int column, uint8_t character) {
-  const int h = gText.cellHeight;
+  const int h = Screen.cellHeight;
   const uint8_t* glyph = h == 8 ? FONT_8X8[character] : FONT_8X16[character];
-  const uint8_t fg = static_cast<uint8_t>(gText.foreground);
+  const uint8_t fg = static_cast<uint8_t>(Screen.foreground);
   const int y0 = (row - 1) * h;
   const int x0 = (column - 1) * 8;
   const uint64_t ink = fg * 0x0101010101010101ull;
   for (int y = 0; y < h; ++y) {
     const uint64_t row = GLYPH_ROW_MASK.bytes[glyph[y]] & ink;
-    std::memcpy(&gSurface.pixels[y0 + y][x0], &row, 8);
+    std::memcpy(&Surface.pixels[y0 + y][x0], &row, 8);
   }
   // In the 16-pixel grid a character covers two shadow cells; it is recorded
   // in the upper one.
   const int s = y0 / 8;
-  gSurface.cells[s][column - 1] = ShadowCell{character, fg, 1};
-  if (h == 16) gSurface.cells[s + 1][column - 1] = ShadowCell{0, 0, 0};
-  gSurface.dirty = true;
+  Surface.cells[s][column - 1] = ShadowCell{character, fg, 1};
+  if (h == 16) Surface.cells[s + 1][column - 1] = ShadowCell{0, 0, 0};
+  Surface.dirty = true;
 }
 
 void FitRule(size_t length) {
-  const int c = gText.cursorColumn;
+  const int c = Screen.cursorColumn;
   const int free = c == 81 ? 0 : 80 - (c - 1);
   if ((length > static_cast<size_t>(free) || length > 255) && c != 1) LineEnd();
 }
@@ -98,51 +98,51 @@ void SetDisplayMode() {
   if (!CurrentHost().EnterDisplay())
     FatalErrorReport(ILLEGAL_FUNCTION_CALL, {CONSOLE_SEGMENT, 0x0007});
   BlankSurface();
-  gText = TextScreen{};
+  Screen = TextScreen{};
 }
 
 void SetTextGrid(int columns, int rows) {
-  if (columns == GRID_COLUMNS && rows == gText.rows) return;
+  if (columns == GRID_COLUMNS && rows == Screen.rows) return;
   if (columns != GRID_COLUMNS || (rows != 60 && rows != 30))
     FatalErrorReport(ILLEGAL_FUNCTION_CALL, {CONSOLE_SEGMENT, 0x0008});
   BlankSurface();
-  gText.rows = rows;
-  gText.cellHeight = SCREEN_HEIGHT / rows;
-  gText.cursorRow = 1;
-  gText.cursorColumn = 1;
+  Screen.rows = rows;
+  Screen.cellHeight = SCREEN_HEIGHT / rows;
+  Screen.cursorRow = 1;
+  Screen.cursorColumn = 1;
 }
 
 void ClearScreen() {
   BlankSurface();
-  gText.cursorRow = 1;
-  gText.cursorColumn = 1;
+  Screen.cursorRow = 1;
+  Screen.cursorColumn = 1;
 }
 
 void SetForeground(int colour) {
   if (colour < 0 || colour > 15) FatalErrorReport(ILLEGAL_FUNCTION_CALL, {CONSOLE_SEGMENT, 0x000A});
-  gText.foreground = colour;
+  Screen.foreground = colour;
 }
 
 void SetCursor(int row, int column) {
-  if (row < 1 || row > gText.rows || column < 1 || column > GRID_COLUMNS)
+  if (row < 1 || row > Screen.rows || column < 1 || column > GRID_COLUMNS)
     FatalErrorReport(ILLEGAL_FUNCTION_CALL, {CONSOLE_SEGMENT, 0x0009});
-  gText.cursorRow = row;
-  gText.cursorColumn = column;
+  Screen.cursorRow = row;
+  Screen.cursorColumn = column;
 }
 
 void WriteChar(uint8_t character) {
-  if (gText.cursorColumn == 81) LineEnd();
-  DrawGlyph(gText.cursorRow, gText.cursorColumn, character);
-  ++gText.cursorColumn;
+  if (Screen.cursorColumn == 81) LineEnd();
+  DrawGlyph(Screen.cursorRow, Screen.cursorColumn, character);
+  ++Screen.cursorColumn;
 }
 
 void LineEnd() {
-  gText.cursorColumn = 1;
-  if (gText.cursorRow == gText.rows) gText.cursorRow = gText.rows - 1;
-  if (gText.cursorRow == gText.rows - 1)
+  Screen.cursorColumn = 1;
+  if (Screen.cursorRow == Screen.rows) Screen.cursorRow = Screen.rows - 1;
+  if (Screen.cursorRow == Screen.rows - 1)
     ScrollWindow();
   else
-    ++gText.cursorRow;
+    ++Screen.cursorRow;
 }
 
 void WriteText(std::string_view text) {

@@ -38,8 +38,8 @@ struct TextScreen {
   int foreground = 15;
 };
 
-extern GraphicsSurface gSurface;
-extern TextScreen gText;
+extern GraphicsSurface Surface;
+extern TextScreen Screen;
 
 void SetDisplayMode();
 void SetTextGrid(int columns, int rows);
@@ -59,9 +59,9 @@ void LineEnd();
 // shadow of the cell it lands in.
 inline void PutPixel(int x, int y, uint8_t colour) {
   if (static_cast<unsigned>(x) >= SCREEN_WIDTH || static_cast<unsigned>(y) >= SCREEN_HEIGHT) return;
-  gSurface.pixels[y][x] = colour;
-  gSurface.cells[y >> 3][x >> 3].shown = 0;
-  gSurface.dirty = true;
+  Surface.pixels[y][x] = colour;
+  Surface.cells[y >> 3][x >> 3].shown = 0;
+  Surface.dirty = true;
 }
 
 }  // namespace nus

@@ -5,6 +5,10 @@
 // \x85 a grave, \x8D i grave, \xF8 the degree sign).
 #include "help/help_pages.h"
 
+#include <string_view>
+
+#include "console/maker_address.h"
+
 namespace nus {
 
 constexpr char HELP_PAGES[HELP_PAGE_COUNT][HELP_PAGE_LINES][HELP_LINE_WIDTH + 1] = {
@@ -136,6 +140,12 @@ constexpr bool EveryLineIsFull() {
   return true;
 }
 static_assert(EveryLineIsFull());
+
+// The last page's last row spells the download address out; it must stay the
+// one the footer shows.
+constexpr int ADDRESS_COLUMN = 52;
+static_assert(std::string_view(HELP_PAGES[HELP_PAGE_COUNT - 1][HELP_PAGE_LINES - 1])
+                  .substr(ADDRESS_COLUMN - 1, MAKER_DOWNLOAD_ADDRESS.size()) == MAKER_DOWNLOAD_ADDRESS);
 
 }  // namespace
 

@@ -5,21 +5,18 @@
 
 #include <string_view>
 
-#include "calculator/calculator_state.h"
 #include "console/text_screen.h"
 #include "help/help_pages.h"
 
 namespace nus {
 
-int16_t HelpPage = 0;
-
-void ShowNextHelpPage() {
-  SetForeground(ColourSet.labelColour);
+void ShowNextHelpPage(int16_t& page, int colour) {
+  SetForeground(colour);
   SetCursor(HELP_HEADER_ROW, 1);
-  HelpPage = static_cast<int16_t>(HelpPage + 1 > HELP_PAGE_COUNT ? 1 : HelpPage + 1);
+  page = static_cast<int16_t>(page + 1 > HELP_PAGE_COUNT ? 1 : page + 1);
   WriteText(HELP_HEADER);
-  WriteInteger(HelpPage);
-  for (const char* line : HELP_PAGES[HelpPage - 1]) WriteLine(std::string_view(line, HELP_LINE_WIDTH));
+  WriteInteger(page);
+  for (const char* line : HELP_PAGES[page - 1]) WriteLine(std::string_view(line, HELP_LINE_WIDTH));
 }
 
 }  // namespace nus

@@ -4,8 +4,8 @@
 
 namespace nus {
 
-extern int16_t HelpPage;  // 0 after a work-screen start, then 1..6
-// Writes the next page (after 6, page 1 again) over rows 37 to 53.
-void ShowNextHelpPage();
+// Advances page (0, or the page shown last: 1..6; after 6, 1 again) and
+// writes that page in the given colour over rows 37 to 53.
+void ShowNextHelpPage(int16_t& page, int colour);
 
 }  // namespace nus

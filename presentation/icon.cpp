@@ -18,14 +18,14 @@ constexpr int ICON_CELLS = 7;
 constexpr float DISC_SHARE = 0.42f;  // disc radius over cell size
 
 // What the drawing overwrites, kept while it borrows the surface.
-GraphicsSurface gSavedSurface;
+GraphicsSurface SavedSurface;
 
 }  // namespace
 
 bool RenderIcon(int size, uint8_t* out) {
   if (size < ICON_MIN_SIZE || size > ICON_MAX_SIZE) return false;
-  std::memcpy(&gSavedSurface, &gSurface, sizeof gSurface);
-  for (int y = 0; y < size; ++y) std::memset(gSurface.pixels[y], 0, static_cast<size_t>(size));
+  std::memcpy(&SavedSurface, &Surface, sizeof Surface);
+  for (int y = 0; y < size; ++y) std::memset(Surface.pixels[y], 0, static_cast<size_t>(size));
   const float cell = static_cast<float>(size) / ICON_CELLS;
   const float radius = cell * DISC_SHARE;
   for (int r = 1; r <= LETTER_ROWS; ++r) {
@@ -39,8 +39,8 @@ bool RenderIcon(int size, uint8_t* out) {
       FloodFill(x, y, colour);
     }
   }
-  for (int y = 0; y < size; ++y) std::memcpy(out + y * size, gSurface.pixels[y], static_cast<size_t>(size));
-  std::memcpy(&gSurface, &gSavedSurface, sizeof gSurface);
+  for (int y = 0; y < size; ++y) std::memcpy(out + y * size, Surface.pixels[y], static_cast<size_t>(size));
+  std::memcpy(&Surface, &SavedSurface, sizeof Surface);
   return true;
 }
 

@@ -12,7 +12,7 @@ inline constexpr int ICON_MAX_SIZE = 256;
 
 // Draws the icon of size x size pixels into out (size * size colour indices
 // of STANDARD_PALETTE, row by row). The drawing borrows the top-left corner
-// of gSurface and puts the surface back exactly as it was, text shadow and
+// of Surface and puts the surface back exactly as it was, text shadow and
 // dirty flag included, so it can run at any time. False (out untouched) for
 // a size outside ICON_MIN_SIZE..ICON_MAX_SIZE. Larger icons are this one
 // scaled by a whole number.

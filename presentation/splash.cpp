@@ -3,14 +3,17 @@
 #include <cmath>
 #include <string_view>
 
-#include "calculator/maker_address.h"
+#include "console/clock.h"
 #include "console/graphics.h"
-#include "console/keyboard.h"
+#include "console/keys.h"
+#include "console/maker_address.h"
+#include "console/random.h"
+#include "console/run_counters.h"
 #include "console/text_screen.h"
 
 namespace nus {
 
-SplashState gSplashState;
+SplashState Splash;
 
 namespace {
 
@@ -111,8 +114,8 @@ void DrawStar(const SplashState& s, int colour) {
 }
 
 void SplashSequence() {
-  gSplashState = InitialSplashState();
-  SplashState& s = gSplashState;
+  Splash = InitialSplashState();
+  SplashState& s = Splash;
   for (int turnDegrees = 0; turnDegrees <= 360; turnDegrees += 3) {
     for (int tiltDegrees = 0; tiltDegrees <= 360; tiltDegrees += 3) {
       for (int spinDegrees = 0; spinDegrees <= 72; spinDegrees += 3) {
@@ -123,7 +126,7 @@ void SplashSequence() {
         DrawStar(s, ERASE_COLOUR);
         AdvanceSplashState(s, turnDegrees, tiltDegrees, spinDegrees);
         DrawStar(s, STAR_COLOUR);
-        ++gRunCounters.frames;
+        ++Counters.frames;
         if (KeyDuringWait(s.frameWait)) return;
       }
     }

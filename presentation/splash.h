@@ -29,7 +29,7 @@ struct SplashState {
 };
 
 // The state of the presentation running now (or last run).
-extern SplashState gSplashState;
+extern SplashState Splash;
 
 // The values the presentation starts from.
 SplashState InitialSplashState();

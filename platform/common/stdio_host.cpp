@@ -19,20 +19,20 @@ namespace {
 // the program as in any terminal program), and every signal that would end
 // the process puts the terminal's mode back first. Plain statics: the signal
 // handler must reach them.
-termios gSavedMode;
-volatile sig_atomic_t gKeyMode = 0;
+termios SavedMode;
+volatile sig_atomic_t InKeyMode = 0;
 
 constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,   SIGALRM, SIGUSR1,
                                   SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,
                                   SIGFPE,  SIGILL,  SIGABRT, SIGTRAP, SIGSYS};
-struct sigaction gFormerActions[sizeof ENDING_SIGNALS / sizeof ENDING_SIGNALS[0]];
+struct sigaction FormerActions[sizeof ENDING_SIGNALS / sizeof ENDING_SIGNALS[0]];
 
 void PutModeBack() {
-  if (!gKeyMode) return;
+  if (!InKeyMode) return;
   // TCSAFLUSH: bytes left unread (the rest of a cursor key's sequence) go,
   // rather than reach the shell after the program.
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedMode);
-  gKeyMode = 0;
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedMode);
+  InKeyMode = 0;
 }
 
 void OnEndingSignal(int signal) {
@@ -48,33 +48,33 @@ void OnEndingSignal(int signal) {
 void LeaveKeyMode();
 
 void EnterKeyMode() {
-  if (gKeyMode) return;
-  if (tcgetattr(STDIN_FILENO, &gSavedMode) != 0) return;
-  termios keys = gSavedMode;
+  if (InKeyMode) return;
+  if (tcgetattr(STDIN_FILENO, &SavedMode) != 0) return;
+  termios keys = SavedMode;
   keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
   // The handlers first, so that no signal can find the mode changed and
   // nobody there to put it back.
   for (size_t i = 0; i < sizeof ENDING_SIGNALS / sizeof ENDING_SIGNALS[0]; ++i) {
-    sigaction(ENDING_SIGNALS[i], nullptr, &gFormerActions[i]);
+    sigaction(ENDING_SIGNALS[i], nullptr, &FormerActions[i]);
     // A signal the parent chose to ignore stays ignored.
-    if (gFormerActions[i].sa_handler == SIG_IGN) continue;
+    if (FormerActions[i].sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = OnEndingSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
     sigaction(ENDING_SIGNALS[i], &action, nullptr);
   }
-  gKeyMode = 1;
+  InKeyMode = 1;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &keys) != 0) LeaveKeyMode();
 }
 
 void LeaveKeyMode() {
-  if (!gKeyMode) return;
+  if (!InKeyMode) return;
   PutModeBack();
   for (size_t i = 0; i < sizeof ENDING_SIGNALS / sizeof ENDING_SIGNALS[0]; ++i)
-    if (gFormerActions[i].sa_handler != SIG_IGN) sigaction(ENDING_SIGNALS[i], &gFormerActions[i], nullptr);
+    if (FormerActions[i].sa_handler != SIG_IGN) sigaction(ENDING_SIGNALS[i], &FormerActions[i], nullptr);
 }
 
 }  // namespace

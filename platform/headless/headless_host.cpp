@@ -71,9 +71,9 @@ KeyRead HeadlessHost::ReadKey(KeyCode& key) {
       case ScriptEvent::Kind::Text:
       case ScriptEvent::Kind::Raw: {
         const std::string path(ev.path);
-        const bool ok = ev.kind == ScriptEvent::Kind::Shot   ? WriteScreenPng(gSurface, path, error)
-                        : ev.kind == ScriptEvent::Kind::Text ? WriteTextView(gSurface, path, error)
-                                                             : WriteScreenRgb(gSurface, path, error);
+        const bool ok = ev.kind == ScriptEvent::Kind::Shot   ? WriteScreenPng(Surface, path, error)
+                        : ev.kind == ScriptEvent::Kind::Text ? WriteTextView(Surface, path, error)
+                                                             : WriteScreenRgb(Surface, path, error);
         if (!ok) {
           captureError_ = error;
           EndProcess(2);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "console/run_counters.h"
 #include "platform/headless/headless_host.h"
 
 #ifndef NUS_VERSION
@@ -44,17 +45,17 @@ const char HELP[] =
 // failed write is noticed however it happens.
 // failed write is noticed however it happens (fflush reports a delayed
 // failure; ferror one that an earlier write already met).
-int gStdoutErrno = 0;
+int StdoutErrno = 0;
 bool StdoutFailed() {
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return false;
-  gStdoutErrno = errno;
+  StdoutErrno = errno;
   return true;
 }
 
 int OutputFailure() {
   std::fprintf(stderr, "nusteligon-replay: cannot write to standard output%s%s\n",
-               gStdoutErrno ? ": " : "", gStdoutErrno ? std::strerror(gStdoutErrno) : "");
+               StdoutErrno ? ": " : "", StdoutErrno ? std::strerror(StdoutErrno) : "");
   return TOOL_FAILURE;
 }
 
@@ -129,9 +130,9 @@ int main(int argc, char** argv) {
     return TOOL_FAILURE;
   }
   std::printf("frames=%llu passes=%llu beeps=%llu\n",
-              static_cast<unsigned long long>(nus::gRunCounters.frames),
-              static_cast<unsigned long long>(nus::gRunCounters.passes),
-              static_cast<unsigned long long>(nus::gRunCounters.beeps));
+              static_cast<unsigned long long>(nus::Counters.frames),
+              static_cast<unsigned long long>(nus::Counters.passes),
+              static_cast<unsigned long long>(nus::Counters.beeps));
   if (StdoutFailed()) return OutputFailure();
   return status;
 }

@@ -33,13 +33,14 @@ struct NamedKey {
   KeyCode key;
 };
 
-const NamedKey NAMED_KEYS[] = {
+// The arrows are the very codes the work screen compares against.
+constexpr NamedKey NAMED_KEYS[] = {
     {"ESC", CharKey(27)},         {"BS", CharKey(8)},
     {"ENTER", CharKey(13)},       {"TAB", CharKey(9)},
     {"SPACE", CharKey(32)},       {"LBRACE", CharKey('{')},
-    {"RBRACE", CharKey('}')},     {"UP", ScanKey(SCAN_UP)},
-    {"DOWN", ScanKey(SCAN_DOWN)}, {"LEFT", ScanKey(SCAN_LEFT)},
-    {"RIGHT", ScanKey(SCAN_RIGHT)}, {"HOME", ScanKey(SCAN_HOME)},
+    {"RBRACE", CharKey('}')},     {"UP", KEY_UP},
+    {"DOWN", KEY_DOWN},           {"LEFT", KEY_LEFT},
+    {"RIGHT", KEY_RIGHT}, {"HOME", ScanKey(SCAN_HOME)},
     {"END", ScanKey(SCAN_END)},   {"PGUP", ScanKey(SCAN_PGUP)},
     {"PGDN", ScanKey(SCAN_PGDN)}, {"INS", ScanKey(SCAN_INS)},
     {"DEL", ScanKey(SCAN_DEL)},

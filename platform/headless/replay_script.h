@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keyboard.h"
+#include "console/keys.h"
 
 namespace nus {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <SDL.h>
 
-#include "console/keyboard.h"
+#include "console/keys.h"
 
 namespace nus {
 

@@ -56,18 +56,18 @@ constexpr int REPORT_KEY_WAIT_MS = 50;
 
 // What a signal handler needs to hand the terminal back: plain statics, set
 // before the handlers can run, read with async-signal-safe calls only.
-volatile sig_atomic_t gScreenTaken = 0;  // curses owns the terminal
-volatile sig_atomic_t gKeyModeOn = 0;    // the report's key wait changed stdin
-volatile sig_atomic_t gResized = 0;       // size to be asked again, all redrawn
-volatile sig_atomic_t gSuspendWanted = 0; // SIGTSTP came: stop at the next service
-int gOutFd = STDOUT_FILENO;
-termios gOutSaved{};
-int gInFd = STDIN_FILENO;
-termios gInSaved{};
-termios gInKeyMode{};
-char gRestoreBytes[256];
-size_t gRestoreLength = 0;
-bool gHandlersInstalled = false;
+volatile sig_atomic_t ScreenTaken = 0;  // curses owns the terminal
+volatile sig_atomic_t KeyModeOn = 0;    // the report's key wait changed stdin
+volatile sig_atomic_t Resized = 0;       // size to be asked again, all redrawn
+volatile sig_atomic_t SuspendWanted = 0; // SIGTSTP came: stop at the next service
+int OutFd = STDOUT_FILENO;
+termios OutSaved{};
+int InFd = STDIN_FILENO;
+termios InSaved{};
+termios InKeyMode{};
+char RestoreBytes[256];
+size_t RestoreLength = 0;
+bool HandlersInstalled = false;
 
 // Every signal whose default action ends the process (SIGKILL aside, which
 // cannot be caught): each hands the terminal back before the end. The
@@ -88,16 +88,16 @@ constexpr int ENDING_SIGNALS[] = {
 };
 
 void GiveTerminalBack() {
-  if (gScreenTaken) {
-    if (gRestoreLength > 0 && write(gOutFd, gRestoreBytes, gRestoreLength) < 0) {
+  if (ScreenTaken) {
+    if (RestoreLength > 0 && write(OutFd, RestoreBytes, RestoreLength) < 0) {
       // Nothing more can be done from here: the terminal is gone.
     }
-    tcsetattr(gOutFd, TCSADRAIN, &gOutSaved);
-    gScreenTaken = 0;
+    tcsetattr(OutFd, TCSADRAIN, &OutSaved);
+    ScreenTaken = 0;
   }
-  if (gKeyModeOn) {
-    tcsetattr(gInFd, TCSAFLUSH, &gInSaved);
-    gKeyModeOn = 0;
+  if (KeyModeOn) {
+    tcsetattr(InFd, TCSAFLUSH, &InSaved);
+    KeyModeOn = 0;
   }
 }
 
@@ -113,11 +113,11 @@ void OnEndingSignal(int sig) {
   raise(sig);
 }
 
-void OnResize(int) { gResized = 1; }
+void OnResize(int) { Resized = 1; }
 
 // Back from a stop (fg, SIGCONT): the terminal may have been used by others
 // meanwhile, so its modes are set again and everything is drawn anew.
-void OnContinue(int) { gResized = 1; }
+void OnContinue(int) { Resized = 1; }
 
 // Stops the process as SIGTSTP's default action does; returns once it has
 // been continued (at once where the kernel ignores the stop: a process
@@ -140,8 +140,8 @@ void StopAsTheDefault() {
 // service, at most a frame away (the program polls all the time). With the
 // terminal not in our hands there is nothing to give back: stop at once.
 void OnSuspend(int) {
-  if (gScreenTaken || gKeyModeOn) {
-    gSuspendWanted = 1;
+  if (ScreenTaken || KeyModeOn) {
+    SuspendWanted = 1;
     return;
   }
   const int savedErrno = errno;
@@ -162,8 +162,8 @@ void Catch(int sig, void (*handler)(int), int flags) {
 
 // Installed before curses starts, so that curses leaves these signals to us.
 void InstallHandlers() {
-  if (gHandlersInstalled) return;
-  gHandlersInstalled = true;
+  if (HandlersInstalled) return;
+  HandlersInstalled = true;
   for (int sig : ENDING_SIGNALS) Catch(sig, OnEndingSignal, 0);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Catch(sig, OnEndingSignal, 0);
   Catch(SIGWINCH, OnResize, SA_RESTART);
@@ -185,7 +185,7 @@ int SpecialByte(const termios& settings, int index) {
 // the foreground process group (the whole job, a pipeline included) when the
 // program is in it, else to the program alone.
 void SignalAsTheTerminalWould(int sig) {
-  const pid_t foreground = tcgetpgrp(gOutFd);
+  const pid_t foreground = tcgetpgrp(OutFd);
   if (foreground > 0 && foreground == getpgrp())
     kill(-foreground, sig);
   else
@@ -208,9 +208,9 @@ void AppendCapability(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
   const size_t n = std::strlen(value);
-  if (gRestoreLength + n > sizeof gRestoreBytes) return;
-  std::memcpy(gRestoreBytes + gRestoreLength, value, n);
-  gRestoreLength += n;
+  if (RestoreLength + n > sizeof RestoreBytes) return;
+  std::memcpy(RestoreBytes + RestoreLength, value, n);
+  RestoreLength += n;
 }
 
 long long MonotonicNs() {
@@ -235,7 +235,7 @@ bool DirectVariant(const char* termName, char* out, size_t capacity) {
       static_cast<int>(capacity))
     return false;
   int error = 0;
-  if (setupterm(out, gOutFd, &error) != OK) return false;
+  if (setupterm(out, OutFd, &error) != OK) return false;
   del_curterm(cur_term);
   return true;
 }
@@ -247,7 +247,7 @@ enum class Description { Usable, Unknown, NoCursorAddressing };
 // screen as a stream, so such a terminal cannot take the mode.
 Description CheckDescription(const char* termName) {
   int error = 0;
-  if (setupterm(termName, gOutFd, &error) != OK) return Description::Unknown;
+  if (setupterm(termName, OutFd, &error) != OK) return Description::Unknown;
   char* cup = tigetstr("cup");
   const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1) && tigetflag("hc") <= 0 &&
                            tigetflag("gn") <= 0;
@@ -317,13 +317,13 @@ bool TerminalHost::EnterDisplay() {
   // Each refusal says why on standard error; the caller then shows the
   // report. All of them come before curses starts, so the screen is left
   // untouched.
-  if (!isatty(gOutFd) || tcgetattr(gOutFd, &gOutSaved) != 0) {
+  if (!isatty(OutFd) || tcgetattr(OutFd, &OutSaved) != 0) {
     SayWhy("l'uscita standard non va a un terminale: il programma non ha dove mostrarsi");
     return false;
   }
   // One terminal cell per text cell: a smaller terminal cannot take the mode.
   winsize size{};
-  if (ioctl(gOutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
+  if (ioctl(OutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
       (size.ws_row < NEEDED_ROWS || size.ws_col < NEEDED_COLUMNS)) {
     SayWhy("il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
            "ingrandire la finestra o ridurre la dimensione del carattere",
@@ -380,8 +380,8 @@ bool TerminalHost::EnterDisplay() {
     // arrive as bytes, which Take turns into the signals the terminal
     // would have sent.
     raw();
-    interruptByte_ = SpecialByte(gOutSaved, VINTR);
-    suspendByte_ = SpecialByte(gOutSaved, VSUSP);
+    interruptByte_ = SpecialByte(OutSaved, VINTR);
+    suspendByte_ = SpecialByte(OutSaved, VSUSP);
   }
   noecho();
   nonl();
@@ -398,14 +398,14 @@ bool TerminalHost::EnterDisplay() {
   // What a signal handler writes to undo the take-over: cancel any sequence
   // cut short, plain attributes and colours, cursor shown, keypad off,
   // normal screen.
-  gRestoreLength = 0;
-  gRestoreBytes[gRestoreLength++] = '\x18';
+  RestoreLength = 0;
+  RestoreBytes[RestoreLength++] = '\x18';
   AppendCapability("sgr0");
   AppendCapability("op");
   AppendCapability("cnorm");
   AppendCapability("rmkx");
   AppendCapability("rmcup");
-  gScreenTaken = 1;
+  ScreenTaken = 1;
 
   PlaceScreen();
   wholeScreen_ = true;
@@ -419,33 +419,33 @@ void TerminalHost::PlaceScreen() {
 }
 
 void TerminalHost::Suspend() {
-  gSuspendWanted = 0;
+  SuspendWanted = 0;
   // Handed back as on the way out: curses puts the normal screen, the cursor
   // and the shell's modes back; the saved settings make sure of the rest.
-  const bool screen = screen_ != nullptr && gScreenTaken;
-  const bool keyMode = gKeyModeOn;
+  const bool screen = screen_ != nullptr && ScreenTaken;
+  const bool keyMode = KeyModeOn;
   if (screen) {
     endwin();
-    tcsetattr(gOutFd, TCSADRAIN, &gOutSaved);
-    gScreenTaken = 0;
+    tcsetattr(OutFd, TCSADRAIN, &OutSaved);
+    ScreenTaken = 0;
   }
   if (keyMode) {
-    tcsetattr(gInFd, TCSADRAIN, &gInSaved);
-    gKeyModeOn = 0;
+    tcsetattr(InFd, TCSADRAIN, &InSaved);
+    KeyModeOn = 0;
   }
   StopAsTheDefault();
   if (keyMode) {
-    gKeyModeOn = 1;
-    tcsetattr(gInFd, TCSANOW, &gInKeyMode);
+    KeyModeOn = 1;
+    tcsetattr(InFd, TCSANOW, &InKeyMode);
   }
   if (screen) {
     // The next refresh takes the terminal again (alternate screen, modes,
     // keypad, hidden cursor); the screen is then drawn whole.
-    gScreenTaken = 1;
+    ScreenTaken = 1;
     clearok(curscr, TRUE);
     wnoutrefresh(stdscr);
     doupdate();
-    gResized = 1;
+    Resized = 1;
   }
 }
 
@@ -481,19 +481,19 @@ void TerminalHost::LeaveScreen() {
   endwin();
   delscreen(screen_);
   screen_ = nullptr;
-  tcsetattr(gOutFd, TCSADRAIN, &gOutSaved);
-  gScreenTaken = 0;
+  tcsetattr(OutFd, TCSADRAIN, &OutSaved);
+  ScreenTaken = 0;
   surface_ = nullptr;
   pending_ = false;
 }
 
 void TerminalHost::RestoreDisplay() {
   LeaveScreen();
-  if (gKeyModeOn) {
+  if (KeyModeOn) {
     // Unread bytes (the rest of a cursor key's sequence) go too, so the shell
     // does not receive them.
-    tcsetattr(gInFd, TCSAFLUSH, &gInSaved);
-    gKeyModeOn = 0;
+    tcsetattr(InFd, TCSAFLUSH, &InSaved);
+    KeyModeOn = 0;
   }
 }
 
@@ -546,11 +546,11 @@ void TerminalHost::Bell() {
 }
 
 void TerminalHost::Service() {
-  if (gSuspendWanted) Suspend();
-  if (gResized) {
-    gResized = 0;
+  if (SuspendWanted) Suspend();
+  if (Resized) {
+    Resized = 0;
     winsize size{};
-    if (ioctl(gOutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) resizeterm(size.ws_row, size.ws_col);
+    if (ioctl(OutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) resizeterm(size.ws_row, size.ws_col);
     // After a stop someone else may have changed the modes: ours again.
     reset_prog_mode();
     // Smaller: what fits stays; larger again: everything is drawn anew,
@@ -560,7 +560,7 @@ void TerminalHost::Service() {
     wholeScreen_ = true;
   }
   if (!redirected_) DrainKeys();
-  if (gSuspendWanted) Suspend();
+  if (SuspendWanted) Suspend();
   if (surface_ && (pending_ || wholeScreen_) && MonotonicNs() >= nextFrameNs_) DrawFrame();
 }
 
@@ -568,7 +568,7 @@ void TerminalHost::DrainKeys() {
   wint_t value = 0;
   int status;
   // Keys after a Ctrl+Z wait until the program is back.
-  while (!gSuspendWanted && (status = get_wch(&value)) != ERR) {
+  while (!SuspendWanted && (status = get_wch(&value)) != ERR) {
     if (status == OK && value == 27) {
       // ESC read together with a letter or digit is Alt with that key (the
       // terminal's meta prefix); a lone ESC has waited ESCDELAY for more.
@@ -671,33 +671,33 @@ void TerminalHost::WriteReport(std::string_view text) {
 
 void TerminalHost::EnterReportKeyMode() {
   // "Hit any key": one key, not a line, and not echoed.
-  if (redirected_ || gKeyModeOn || !isatty(gInFd)) return;
-  if (tcgetattr(gInFd, &gInSaved) != 0) return;
+  if (redirected_ || KeyModeOn || !isatty(InFd)) return;
+  if (tcgetattr(InFd, &InSaved) != 0) return;
   InstallHandlers();
   // Raw for that one key, except that the terminal's signal keys keep their
   // meaning (Ctrl+C ends the program, Ctrl+Z stops it, as everywhere else).
-  gInKeyMode = gInSaved;
-  gInKeyMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
-  gInKeyMode.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP));
-  gInKeyMode.c_cc[VMIN] = 0;
-  gInKeyMode.c_cc[VTIME] = 0;
-  gKeyModeOn = 1;
-  tcsetattr(gInFd, TCSANOW, &gInKeyMode);
+  InKeyMode = InSaved;
+  InKeyMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+  InKeyMode.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP));
+  InKeyMode.c_cc[VMIN] = 0;
+  InKeyMode.c_cc[VTIME] = 0;
+  KeyModeOn = 1;
+  tcsetattr(InFd, TCSANOW, &InKeyMode);
 }
 
 KeyRead TerminalHost::ReadReportKey(KeyCode& key) {
   if (redirected_) return ReadRedirectedKey(key);
-  if (gSuspendWanted) Suspend();
-  if (gResized) {
+  if (SuspendWanted) Suspend();
+  if (Resized) {
     // Back from a stop that did not come through here (SIGSTOP): the key
     // mode again, whatever was done to the terminal meanwhile.
-    gResized = 0;
-    if (gKeyModeOn) tcsetattr(gInFd, TCSANOW, &gInKeyMode);
+    Resized = 0;
+    if (KeyModeOn) tcsetattr(InFd, TCSANOW, &InKeyMode);
   }
-  pollfd p{gInFd, POLLIN, 0};
+  pollfd p{InFd, POLLIN, 0};
   if (poll(&p, 1, REPORT_KEY_WAIT_MS) <= 0) return KeyRead::None;
   unsigned char byte;
-  const ssize_t n = read(gInFd, &byte, 1);
+  const ssize_t n = read(InFd, &byte, 1);
   if (n == 1) {
     key = CharKey(byte);
     return KeyRead::Key;

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "console/keyboard.h"
+#include "console/keys.h"
 
 namespace nus::term {
 

@@ -2,7 +2,7 @@
 // PC keyboard. Kept free of any browser header so the native tests can check
 // the table.
 #pragma once
-#include "console/keyboard.h"
+#include "console/keys.h"
 
 namespace nus {
 

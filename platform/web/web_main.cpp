@@ -6,16 +6,16 @@
 #include "platform/web/web_host.h"
 
 namespace {
-nus::WebHost gWebHost;  // static: the 1.2 MB paint buffer lives in it
+nus::WebHost BrowserHost;  // static: the 1.2 MB paint buffer lives in it
 }
 
 // The page's keypad buttons call this with their key's token.
 extern "C" EMSCRIPTEN_KEEPALIVE int nus_web_tap(const char* token) {
-  return gWebHost.Tap(token) ? 1 : 0;
+  return BrowserHost.Tap(token) ? 1 : 0;
 }
 
 int main() {
-  int status = nus::RunProgram(gWebHost);
-  gWebHost.Finish(status);
+  int status = nus::RunProgram(BrowserHost);
+  BrowserHost.Finish(status);
   return status;
 }

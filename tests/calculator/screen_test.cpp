@@ -8,7 +8,7 @@
 #include "calculator/legend.h"
 #include "calculator/work_screen.h"
 #include "console/host.h"
-#include "console/keyboard.h"
+#include "console/random.h"
 #include "console/text_screen.h"
 #include "platform/headless/headless_host.h"
 #include "support/run_script.h"

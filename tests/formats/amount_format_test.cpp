@@ -151,8 +151,8 @@ TEST_F(AmountFieldOnScreen, OverflowAtColumn56EndsBeforeColumn80) {
   EXPECT_EQ(test::RowText(19), test::Padded(std::string(55, ' ') + "%-12345678901"));
   EXPECT_EQ(test::RowColours(19).substr(55, 13), std::string(13, 'a'));
   EXPECT_EQ(test::RowText(20), test::Padded(""));
-  EXPECT_EQ(gText.cursorRow, 20);
-  EXPECT_EQ(gText.cursorColumn, 1);
+  EXPECT_EQ(Screen.cursorRow, 20);
+  EXPECT_EQ(Screen.cursorColumn, 1);
 }
 
 TEST_F(AmountFieldOnScreen, FieldPastColumn80ContinuesOnTheNextRow) {
@@ -164,8 +164,8 @@ TEST_F(AmountFieldOnScreen, FieldPastColumn80ContinuesOnTheNextRow) {
   EXPECT_EQ(test::RowText(19), test::Padded(""));  // blanks are drawn, not shown
   EXPECT_EQ(test::RowColours(19).substr(74), std::string(6, 'b'));
   EXPECT_EQ(test::RowText(20), test::Padded("  5.16"));
-  EXPECT_EQ(gText.cursorRow, 21);
-  EXPECT_EQ(gText.cursorColumn, 1);
+  EXPECT_EQ(Screen.cursorRow, 21);
+  EXPECT_EQ(Screen.cursorColumn, 1);
 }
 
 }  // namespace

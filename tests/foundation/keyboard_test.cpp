@@ -1,8 +1,10 @@
 // Random sequence, clock, type-ahead and the end of redirected input.
 #include <gtest/gtest.h>
 
+#include "console/clock.h"
 #include "console/host.h"
-#include "console/keyboard.h"
+#include "console/keys.h"
+#include "console/random.h"
 #include "platform/headless/headless_host.h"
 #include "support/run_script.h"
 

@@ -39,8 +39,8 @@ class TextScreenTest : public test::BlankScreenTest {
 TEST_F(TextScreenTest, EightyCharacterLineTakesOneRow) {
   SetCursor(10, 1);
   WriteLine(Repeat('a', 80));
-  EXPECT_EQ(gText.cursorRow, 11);
-  EXPECT_EQ(gText.cursorColumn, 1);
+  EXPECT_EQ(Screen.cursorRow, 11);
+  EXPECT_EQ(Screen.cursorColumn, 1);
   WriteLine("next");
   EXPECT_EQ(RowText(11), Padded("next"));
 }
@@ -48,8 +48,8 @@ TEST_F(TextScreenTest, EightyCharacterLineTakesOneRow) {
 TEST_F(TextScreenTest, ColumnEightyOneResolvesAtTheNextCharacter) {
   SetCursor(5, 1);
   WriteText(Repeat('a', 80));
-  EXPECT_EQ(gText.cursorRow, 5);
-  EXPECT_EQ(gText.cursorColumn, 81);
+  EXPECT_EQ(Screen.cursorRow, 5);
+  EXPECT_EQ(Screen.cursorColumn, 81);
   WriteText("x");
   EXPECT_EQ(RowText(6), Padded("x"));
 }
@@ -59,8 +59,8 @@ TEST_F(TextScreenTest, EightyOneCharacterLineContinuesOnlyItsLastCharacter) {
   WriteLine(Repeat('q', 80));  // row 21 shows text that must survive
   SetCursor(20, 1);
   WriteLine(Repeat('b', 80) + "c");
-  EXPECT_EQ(gText.cursorRow, 22);
-  EXPECT_EQ(gText.cursorColumn, 1);
+  EXPECT_EQ(Screen.cursorRow, 22);
+  EXPECT_EQ(Screen.cursorColumn, 1);
   EXPECT_EQ(RowText(21), "c" + Repeat('q', 79));
 }
 
@@ -70,7 +70,7 @@ TEST_F(TextScreenTest, EmptyLineMovesDownAndKeepsText) {
   SetCursor(3, 1);
   WriteLine("");
   EXPECT_EQ(RowText(3), Padded("keep"));
-  EXPECT_EQ(gText.cursorRow, 4);
+  EXPECT_EQ(Screen.cursorRow, 4);
 }
 
 TEST_F(TextScreenTest, FitRuleMovesAnItemThatDoesNotFit) {
@@ -87,7 +87,7 @@ TEST_F(TextScreenTest, WriteIntegerFormsAndPlaces) {
   SetCursor(37, 76);
   WriteInteger(5);
   EXPECT_EQ(RowText(37).substr(75), " 5   ");
-  EXPECT_EQ(gText.cursorRow, 38);
+  EXPECT_EQ(Screen.cursorRow, 38);
   SetCursor(40, 76);
   WriteInteger(-12);
   EXPECT_EQ(RowText(40).substr(75), "-12  ");
@@ -110,8 +110,8 @@ TEST_F(TextScreenTest, LineEndOnRowFiftyNineScrollsTheWindowOnly) {
   EXPECT_EQ(RowText(58), Padded("last"));
   EXPECT_EQ(RowText(59), Padded(""));
   EXPECT_EQ(RowText(60), Padded("bottom"));
-  EXPECT_EQ(gText.cursorRow, 59);
-  for (int x = 0; x < 640; ++x) EXPECT_EQ(gSurface.pixels[58 * 8][x], 0) << x;
+  EXPECT_EQ(Screen.cursorRow, 59);
+  for (int x = 0; x < 640; ++x) EXPECT_EQ(Surface.pixels[58 * 8][x], 0) << x;
 }
 
 TEST_F(TextScreenTest, WritingOnRowSixtyScrollsAndStaysOnFiftyNine) {
@@ -121,8 +121,8 @@ TEST_F(TextScreenTest, WritingOnRowSixtyScrollsAndStaysOnFiftyNine) {
   WriteLine("x");
   EXPECT_EQ(RowText(60), Padded("x"));
   EXPECT_EQ(RowText(58), Padded("above"));
-  EXPECT_EQ(gText.cursorRow, 59);
-  EXPECT_EQ(gText.cursorColumn, 1);
+  EXPECT_EQ(Screen.cursorRow, 59);
+  EXPECT_EQ(Screen.cursorColumn, 1);
 }
 
 TEST_F(TextScreenTest, CharacterReplacesItsWholeCell) {
@@ -137,24 +137,24 @@ TEST_F(TextScreenTest, CharacterReplacesItsWholeCell) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       const uint8_t expect = (FONT_8X8[static_cast<uint8_t>('w')][y] & (0x80 >> x)) ? 7 : 0;
-      EXPECT_EQ(gSurface.pixels[y][x], expect) << x << "," << y;
+      EXPECT_EQ(Surface.pixels[y][x], expect) << x << "," << y;
     }
-  EXPECT_EQ(gSurface.cells[0][0].colour, 7);
+  EXPECT_EQ(Surface.cells[0][0].colour, 7);
 }
 
 TEST_F(TextScreenTest, GraphicsDropTheShadowOfTheirCell) {
   SetCursor(1, 2);
   WriteText("a");
   PutPixel(9, 3, 14);
-  EXPECT_EQ(gSurface.cells[0][1].shown, 0);
+  EXPECT_EQ(Surface.cells[0][1].shown, 0);
 }
 
 TEST_F(TextScreenTest, SameGridIsANoOp) {
   SetCursor(4, 5);
   WriteText("x");
   SetTextGrid(80, 60);
-  EXPECT_EQ(gText.cursorRow, 4);
-  EXPECT_EQ(gText.cursorColumn, 6);
+  EXPECT_EQ(Screen.cursorRow, 4);
+  EXPECT_EQ(Screen.cursorColumn, 6);
   EXPECT_EQ(RowText(4), Padded("    x"));
 }
 

@@ -14,7 +14,9 @@
 #include "calculator/calculator_state.h"
 #include "console/amount_format.h"
 #include "console/failure.h"
-#include "console/keyboard.h"
+#include "console/keys.h"
+#include "console/random.h"
+#include "console/run_counters.h"
 #include "help/pager.h"
 #include "platform/headless/headless_host.h"
 #include "tests/support/forwarding_host.h"
@@ -56,12 +58,12 @@ struct Snapshot {
   uint64_t beeps;
 };
 
-Snapshot gBefore;
+Snapshot Before;
 
 // The strings as the rules give them, kept here as plain text apart from the
 // program's own storage: appended to, set to "0" and shortened by the keys
 // the checker judges. They only grow with a run's keys and are reused.
-std::string gModel[AMOUNT_ROWS][CURRENCY_COLUMNS];
+std::string Model[AMOUNT_ROWS][CURRENCY_COLUMNS];
 
 void Take(Snapshot& s) {
   std::memcpy(s.amounts, AmountTable, sizeof s.amounts);
@@ -70,7 +72,7 @@ void Take(Snapshot& s) {
   s.cursor = FieldCursor;
   s.activeLength = EntryTable[s.cursor.row][s.cursor.column].length;
   s.helpPage = HelpPage;
-  s.beeps = gRunCounters.beeps;
+  s.beeps = Counters.beeps;
 }
 
 // Whether the stored runs spell exactly the text, without building it.
@@ -101,7 +103,7 @@ int64_t WindowValue(std::string_view t, int column) {
 bool ModelRefuses(int r, int c, std::string_view t) {
   const bool euro = c == COLUMN_EURO;
   if (!(t < std::string_view(euro ? "9999999999" : "99999999"))) return true;
-  if (euro ? gBefore.amounts[r][COLUMN_LIRE] >= 99999999.99 : gBefore.amounts[r][COLUMN_EURO] >= 99999.99)
+  if (euro ? Before.amounts[r][COLUMN_LIRE] >= 99999999.99 : Before.amounts[r][COLUMN_EURO] >= 99999.99)
     return true;
   const int64_t v = WindowValue(t, c);
   if (v > INT32_HIGH) return true;
@@ -142,7 +144,7 @@ class CheckingHost final : public test::ForwardingHost {
   explicit CheckingHost(std::vector<ScriptEvent> events) : ForwardingHost(std::move(events)) {}
 
   KeyRead ReadKey(KeyCode& key) override {
-    const bool workScreen = gRunCounters.passes > 0;
+    const bool workScreen = Counters.passes > 0;
     if (workScreen) {
       // The key's effect first: it brings the model strings up to date.
       if (pending_) {
@@ -155,9 +157,9 @@ class CheckingHost final : public test::ForwardingHost {
     }
     const KeyRead read = inner_.ReadKey(key);
     if (read == KeyRead::Key) {
-      Take(gBefore);
+      Take(Before);
       key_ = key;
-      effect_ = workScreen ? Classify(key, gBefore) : Effect::Splash;
+      effect_ = workScreen ? Classify(key, Before) : Effect::Splash;
       pending_ = true;
       ++keyIndex_;
     }
@@ -183,8 +185,8 @@ class CheckingHost final : public test::ForwardingHost {
     for (int r = 0; r < AMOUNT_ROWS; ++r) {
       for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
         const EntryString& e = EntryTable[r][c];
-        if (!SameString(e, gModel[r][c])) Fail("entry string is not the one the keys typed", r, c);
-        CheckReach(gModel[r][c], c, r);
+        if (!SameString(e, Model[r][c])) Fail("entry string is not the one the keys typed", r, c);
+        CheckReach(Model[r][c], c, r);
         const double cell = AmountTable[r][c];
         if (!std::isfinite(cell) || std::fabs(cell) > 1e12) {
           Fail("amount not a finite number in range", r, c);
@@ -260,11 +262,11 @@ class CheckingHost final : public test::ForwardingHost {
   }
 
   bool RowUnchanged(int r) const {
-    return AmountTable[r][0] == gBefore.amounts[r][0] && AmountTable[r][1] == gBefore.amounts[r][1];
+    return AmountTable[r][0] == Before.amounts[r][0] && AmountTable[r][1] == Before.amounts[r][1];
   }
 
   bool ActiveStringIs(std::string_view expected) const {
-    return SameString(EntryTable[gBefore.cursor.row][gBefore.cursor.column], expected);
+    return SameString(EntryTable[Before.cursor.row][Before.cursor.column], expected);
   }
 
   // Every string other than the active field's keeps its length; the active
@@ -272,8 +274,8 @@ class CheckingHost final : public test::ForwardingHost {
   void CheckOtherStrings() {
     for (int r = 0; r < AMOUNT_ROWS; ++r)
       for (int c = 0; c < CURRENCY_COLUMNS; ++c)
-        if ((r != gBefore.cursor.row || c != gBefore.cursor.column) &&
-            EntryTable[r][c].length != gBefore.lengths[r][c])
+        if ((r != Before.cursor.row || c != Before.cursor.column) &&
+            EntryTable[r][c].length != Before.lengths[r][c])
           Fail("a string other than the active field's changed", r, c);
   }
 
@@ -281,14 +283,14 @@ class CheckingHost final : public test::ForwardingHost {
     for (int r = 0; r < AMOUNT_ROWS; ++r)
       if (!RowUnchanged(r)) Fail("amounts changed", r);
     CheckOtherStrings();
-    if (activeStringKept && !ActiveStringIs(gModel[gBefore.cursor.row][gBefore.cursor.column]))
-      Fail("active string changed", gBefore.cursor.row, gBefore.cursor.column);
+    if (activeStringKept && !ActiveStringIs(Model[Before.cursor.row][Before.cursor.column]))
+      Fail("active string changed", Before.cursor.row, Before.cursor.column);
   }
 
   void CheckFreshStart() {
     for (int r = 0; r < AMOUNT_ROWS; ++r)
       for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
-        gModel[r][c].assign(1, '0');
+        Model[r][c].assign(1, '0');
         if (!SameString(EntryTable[r][c], "0")) Fail("string not \"0\" after a start", r, c);
         if (AmountTable[r][c] != 0) Fail("amount not zero after a start", r, c);
       }
@@ -302,11 +304,11 @@ class CheckingHost final : public test::ForwardingHost {
   // the row's other cell is the conversion, the dependent row is recomputed
   // in whole lire, and no other row moved.
   void CheckAcceptedEdit() {
-    const int r = gBefore.cursor.row;
-    const int c = gBefore.cursor.column;
+    const int r = Before.cursor.row;
+    const int c = Before.cursor.column;
     const int64_t cents = CellCents(AmountTable[r][COLUMN_EURO]);
     const int64_t lire = CellLire(AmountTable[r][COLUMN_LIRE]);
-    const int64_t read = WindowValue(gModel[r][c], c);
+    const int64_t read = WindowValue(Model[r][c], c);
     if ((c == COLUMN_EURO ? cents : lire) != read) Fail("field amount is not its string's", r, c);
     if (cents < INT32_LOW || cents > INT32_HIGH || lire < INT32_LOW || lire > INT32_HIGH)
       Fail("an edited row outside the signed 32-bit range", r, c);
@@ -338,19 +340,19 @@ class CheckingHost final : public test::ForwardingHost {
   }
 
   void CheckEffect() {
-    const uint64_t beeps = gRunCounters.beeps - gBefore.beeps;
+    const uint64_t beeps = Counters.beeps - Before.beeps;
     const bool editKey = effect_ == Effect::Digit || effect_ == Effect::Clear || effect_ == Effect::Backspace;
     if (beeps > (editKey ? 1u : 0u)) Fail("beep for a key that edits nothing, or more than one");
     if (effect_ != Effect::Help && effect_ != Effect::Restart && effect_ != Effect::Splash &&
-        HelpPage != gBefore.helpPage)
+        HelpPage != Before.helpPage)
       Fail("help page changed");
     if (effect_ != Effect::Arrow && effect_ != Effect::Restart && effect_ != Effect::Splash &&
-        (FieldCursor.row != gBefore.cursor.row || FieldCursor.column != gBefore.cursor.column))
+        (FieldCursor.row != Before.cursor.row || FieldCursor.column != Before.cursor.column))
       Fail("cursor moved");
     const bool refused = beeps == 1;
-    const int r = gBefore.cursor.row;
-    const int c = gBefore.cursor.column;
-    std::string& model = gModel[r][c];
+    const int r = Before.cursor.row;
+    const int c = Before.cursor.column;
+    std::string& model = Model[r][c];
     switch (effect_) {
       case Effect::Splash:
       case Effect::Restart:
@@ -363,7 +365,7 @@ class CheckingHost final : public test::ForwardingHost {
         break;
       case Effect::Help:
         CheckNothingChanged();
-        if (HelpPage != (gBefore.helpPage >= 6 ? 1 : gBefore.helpPage + 1)) Fail("help page did not advance by one");
+        if (HelpPage != (Before.helpPage >= 6 ? 1 : Before.helpPage + 1)) Fail("help page did not advance by one");
         break;
       case Effect::Digit:
         // The candidate is judged by the rules, apart from the program.
@@ -408,8 +410,8 @@ class CheckingHost final : public test::ForwardingHost {
   }
 
   void CheckArrow() {
-    int row = gBefore.cursor.row;
-    int column = gBefore.cursor.column;
+    int row = Before.cursor.row;
+    int column = Before.cursor.column;
     const uint8_t scan = key_.bytes[1] & 0xDF;  // 'h' acts as 'H'
     if (scan == 'K') column = column == 0 ? 1 : 0;
     if (scan == 'M') column = column == 1 ? 0 : 1;
@@ -430,7 +432,7 @@ class CheckingHost final : public test::ForwardingHost {
 
 CheckedRun RunCheckedKeyStream(const uint8_t* data, size_t size) {
   ResetRandom();
-  gRunCounters = RunCounters{};
+  Counters = RunCounters{};
   CheckingHost host(KeyStreamEvents(data, size));
   CheckedRun run;
   run.status = RunProgram(host);

@@ -27,13 +27,13 @@ class GraphicsTest : public test::BlankScreenTest {
     Pixels p;
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
       for (int x = 0; x < SCREEN_WIDTH; ++x)
-        if (gSurface.pixels[y][x] != 0) p.emplace_back(x, y);
+        if (Surface.pixels[y][x] != 0) p.emplace_back(x, y);
     std::sort(p.begin(), p.end());
     return p;
   }
   static long Count(int colour) {
     long n = 0;
-    for (auto& row : gSurface.pixels) n += std::count(std::begin(row), std::end(row), colour);
+    for (auto& row : Surface.pixels) n += std::count(std::begin(row), std::end(row), colour);
     return n;
   }
   static Pixels Sorted(Pixels p) {
@@ -83,7 +83,7 @@ TEST_F(GraphicsTest, LineAcrossTheScreenSetsOnlyItsRow) {
     ClearScreen();
     DrawLine(e[0], e[1], e[2], e[3], 9);
     EXPECT_EQ(Count(9), 640);
-    for (int x = 0; x < SCREEN_WIDTH; ++x) ASSERT_EQ(gSurface.pixels[240][x], 9);
+    for (int x = 0; x < SCREEN_WIDTH; ++x) ASSERT_EQ(Surface.pixels[240][x], 9);
   }
 }
 
@@ -91,8 +91,8 @@ TEST_F(GraphicsTest, LineBeyondSixteenBitsShowsItsVisiblePart) {
   // Both ends far outside: clipped to (0, 0) and (639, 479), one per column.
   DrawLine(-40000, -30000, 40000, 30000, 10);
   EXPECT_EQ(Count(10), 640);
-  EXPECT_EQ(gSurface.pixels[0][0], 10);
-  EXPECT_EQ(gSurface.pixels[479][639], 10);
+  EXPECT_EQ(Surface.pixels[0][0], 10);
+  EXPECT_EQ(Surface.pixels[479][639], 10);
 }
 
 TEST_F(GraphicsTest, RedrawingALineInBlackRemovesIt) {
@@ -174,7 +174,7 @@ TEST_F(GraphicsTest, FillWithOwnBorderPassesOverFillColouredPixels) {
   EXPECT_EQ(Count(2), 81);
   EXPECT_EQ(Count(4), 40);
   for (int y = 11; y <= 19; ++y)
-    for (int x = 11; x <= 19; ++x) ASSERT_EQ(gSurface.pixels[y][x], 2);
+    for (int x = 11; x <= 19; ++x) ASSERT_EQ(Surface.pixels[y][x], 2);
 }
 
 TEST_F(GraphicsTest, FillOffScreenSeedDoesNothing) {

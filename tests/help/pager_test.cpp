@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "calculator/calculator_state.h"
 #include "help/help_pages.h"
 #include "help/pager.h"
 #include "support/run_script.h"

@@ -19,7 +19,7 @@ class BannerTest : public test::BlankScreenTest {
  protected:
   static long Count(int colour) {
     long n = 0;
-    for (auto& row : gSurface.pixels) n += std::count(std::begin(row), std::end(row), colour);
+    for (auto& row : Surface.pixels) n += std::count(std::begin(row), std::end(row), colour);
     return n;
   }
 };
@@ -46,24 +46,24 @@ TEST_F(BannerTest, ColoursAndExtent) {
   for (int y = 0; y < SCREEN_HEIGHT; ++y)
     for (int x = 0; x < SCREEN_WIDTH; ++x)
       if (x < 162 || x > 483 || y < 12 || y > 93) {
-        ASSERT_EQ(gSurface.pixels[y][x], 0) << x << "," << y;
+        ASSERT_EQ(Surface.pixels[y][x], 0) << x << "," << y;
       }
 }
 
 TEST_F(BannerTest, FirstAndLastDiscs) {
   TitleBanner();
-  for (int i = 162; i <= 168; ++i) EXPECT_EQ(gSurface.pixels[15][i], 9) << "x " << i;
-  for (int i = 12; i <= 17; ++i) EXPECT_EQ(gSurface.pixels[i][165], 9) << "y " << i;
+  for (int i = 162; i <= 168; ++i) EXPECT_EQ(Surface.pixels[15][i], 9) << "x " << i;
+  for (int i = 12; i <= 17; ++i) EXPECT_EQ(Surface.pixels[i][165], 9) << "y " << i;
   // The disc of row 2 below it, drawn later, lies over its bottom pixel.
-  EXPECT_EQ(gSurface.pixels[18][165], 10);
-  EXPECT_EQ(gSurface.pixels[15][161], 0);
-  EXPECT_EQ(gSurface.pixels[15][169], 0);
-  EXPECT_EQ(gSurface.pixels[11][165], 0);
+  EXPECT_EQ(Surface.pixels[18][165], 10);
+  EXPECT_EQ(Surface.pixels[15][161], 0);
+  EXPECT_EQ(Surface.pixels[15][169], 0);
+  EXPECT_EQ(Surface.pixels[11][165], 0);
   // Drawn last, the disc at (460, 90) lies whole on top of its neighbours.
   for (int dy = -3; dy <= 3; ++dy)
     for (int dx = -3; dx <= 3; ++dx)
       if (dx * dx + dy * dy <= 10) {
-        EXPECT_EQ(gSurface.pixels[90 + dy][460 + dx], 10) << dx << "," << dy;
+        EXPECT_EQ(Surface.pixels[90 + dy][460 + dx], 10) << dx << "," << dy;
       }
 }
 
@@ -71,19 +71,19 @@ TEST_F(BannerTest, LeavesTheTextCursorAndColour) {
   SetCursor(40, 7);
   SetForeground(3);
   TitleBanner();
-  EXPECT_EQ(gText.cursorRow, 40);
-  EXPECT_EQ(gText.cursorColumn, 7);
-  EXPECT_EQ(gText.foreground, 3);
+  EXPECT_EQ(Screen.cursorRow, 40);
+  EXPECT_EQ(Screen.cursorColumn, 7);
+  EXPECT_EQ(Screen.foreground, 3);
 }
 
 TEST_F(BannerTest, SameAfterRestart) {
   TitleBanner();
   static uint8_t drawn[100][SCREEN_WIDTH];
-  std::memcpy(drawn, gSurface.pixels, sizeof drawn);
+  std::memcpy(drawn, Surface.pixels, sizeof drawn);
   // The program's own restarts: after the first work screen and after R.
   for (const char* script : {"x", "x12I{DOWN}5RR"}) {
     test::RunScript(script);
-    EXPECT_EQ(std::memcmp(drawn, gSurface.pixels, sizeof drawn), 0) << script;
+    EXPECT_EQ(std::memcmp(drawn, Surface.pixels, sizeof drawn), 0) << script;
   }
 }
 

@@ -17,10 +17,10 @@ TEST_F(IconTest, LeavesTheScreenAsItWas) {
   SetCursor(1, 1);
   WriteText("NUSTELIGON");
   static GraphicsSurface before;
-  std::memcpy(&before, &gSurface, sizeof before);
+  std::memcpy(&before, &Surface, sizeof before);
   std::vector<uint8_t> icon(256 * 256);
   ASSERT_TRUE(RenderIcon(256, icon.data()));
-  EXPECT_EQ(std::memcmp(&before, &gSurface, sizeof before), 0);
+  EXPECT_EQ(std::memcmp(&before, &Surface, sizeof before), 0);
 }
 
 TEST(Icon, DiscsOnBlackInTheBannerColoursAtEverySize) {

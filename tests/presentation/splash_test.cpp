@@ -9,7 +9,7 @@
 
 #include "console/graphics.h"
 #include "console/host.h"
-#include "console/keyboard.h"
+#include "console/random.h"
 #include "console/text_screen.h"
 #include "platform/headless/headless_host.h"
 #include "presentation/splash.h"
@@ -40,7 +40,7 @@ std::vector<std::pair<int, int>> PixelsOf(int colour) {
   std::vector<std::pair<int, int>> p;
   for (int y = 0; y < SCREEN_HEIGHT; ++y)
     for (int x = 0; x < SCREEN_WIDTH; ++x)
-      if (gSurface.pixels[y][x] == colour) p.emplace_back(x, y);
+      if (Surface.pixels[y][x] == colour) p.emplace_back(x, y);
   return p;
 }
 
@@ -105,7 +105,7 @@ TEST(SplashTest, FirstFrameOnScreen) {
   for (auto [x, y] : star) top = std::min(top, y), bottom = std::max(bottom, y);
   EXPECT_EQ(top, 70);
   EXPECT_EQ(bottom, 410);
-  EXPECT_EQ(gText.foreground, 12);
+  EXPECT_EQ(Screen.foreground, 12);
 
   EXPECT_EQ(test::RowText(22), test::Padded(std::string(35, ' ') + "presenta"));
   EXPECT_EQ(test::RowColours(22), test::Padded(std::string(35, '.') + "bbbbbbbb", 80).replace(43, 37, 37, '.'));
@@ -130,7 +130,7 @@ TEST(SplashTest, EachFrameErasesThePreviousStar) {
     RunScript("{wait " + std::to_string(frame - 1) + "}");
     const auto shown = PixelsOf(STAR_COLOUR);
     ClearScreen();
-    DrawStar(gSplashState, STAR_COLOUR);
+    DrawStar(Splash, STAR_COLOUR);
     EXPECT_EQ(shown, PixelsOf(STAR_COLOUR)) << frame;
   }
 }
@@ -162,9 +162,9 @@ TEST(SplashTest, WholeCourseThenTheWorkScreen) {
   const test::ScriptRun run = RunScript("{wait 366025}");
   EXPECT_EQ(run.frames, static_cast<uint64_t>(SPLASH_FRAME_COUNT));
   EXPECT_EQ(run.passes, 1u);
-  EXPECT_LT(gSplashState.amplitude, 1e-3);
+  EXPECT_LT(Splash.amplitude, 1e-3);
   // The work screen cleared the star and drew its banner.
-  EXPECT_EQ(gSurface.pixels[15][165], 9);
+  EXPECT_EQ(Surface.pixels[15][165], 9);
   EXPECT_TRUE(PixelsOf(STAR_COLOUR).empty());
 }
 

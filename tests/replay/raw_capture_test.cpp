@@ -32,8 +32,8 @@ TEST(RawCapture, HoldsTheScreensPixelsInThePalettesColours) {
   size_t at = 0;
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
     for (int x = 0; x < SCREEN_WIDTH; ++x, at += 3) {
-      const Rgb& want = STANDARD_PALETTE[gSurface.pixels[y][x] & 15];
-      colours.insert(gSurface.pixels[y][x] & 15);
+      const Rgb& want = STANDARD_PALETTE[Surface.pixels[y][x] & 15];
+      colours.insert(Surface.pixels[y][x] & 15);
       const auto r = static_cast<uint8_t>(bytes[at]), g = static_cast<uint8_t>(bytes[at + 1]),
                  b = static_cast<uint8_t>(bytes[at + 2]);
       if (r != want.r || g != want.g || b != want.b) {

@@ -16,7 +16,9 @@
 
 #include "app/program.h"
 #include "calculator/calculator_state.h"
-#include "console/keyboard.h"
+#include "console/keys.h"
+#include "console/random.h"
+#include "console/run_counters.h"
 #include "console/text_screen.h"
 #include "help/pager.h"
 #include "platform/headless/headless_host.h"
@@ -24,10 +26,10 @@
 
 // Every allocation through operator new in this program is counted, so the
 // soak can tell that the restarts themselves allocate nothing.
-std::atomic<long> gNewCalls{0};
+std::atomic<long> NewCalls{0};
 
 void* operator new(std::size_t size) {
-  gNewCalls.fetch_add(1, std::memory_order_relaxed);
+  NewCalls.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -98,8 +100,8 @@ struct Picture {
 };
 
 void Take(Picture& p, const void* frame) {
-  std::memcpy(&p.surface, &gSurface, sizeof gSurface);
-  p.text = gText;
+  std::memcpy(&p.surface, &Surface, sizeof Surface);
+  p.text = Screen;
   std::memcpy(p.amounts, AmountTable, sizeof p.amounts);
   std::memcpy(p.totals, TotalsTable, sizeof p.totals);
   for (int r = 0; r < AMOUNT_ROWS; ++r)
@@ -109,7 +111,7 @@ void Take(Picture& p, const void* frame) {
   p.helpPage = HelpPage;
   p.frame = frame;
   p.memory = ReadMemory();
-  p.newCalls = gNewCalls.load();
+  p.newCalls = NewCalls.load();
 }
 
 // A headless host that pictures the state at the first poll of the work
@@ -121,7 +123,7 @@ class PicturingHost final : public test::ForwardingHost {
 
   KeyRead ReadKey(KeyCode& key) override {
     const void* frame = __builtin_frame_address(0);
-    if (gRunCounters.passes > 0) {
+    if (Counters.passes > 0) {
       if (!pictured_) {
         Take(firstStart_, frame);
         pictured_ = true;
@@ -146,7 +148,7 @@ class PicturingHost final : public test::ForwardingHost {
 };
 
 // Large pictures: static, not on the test's stack.
-Picture gFirstStart, gFirstRestart, gLast;
+Picture FirstStart, FirstRestart, Last;
 
 TEST(RestartSoak, TenThousandRestartsLeaveEverythingAsTheFirstStart) {
   // A sale typed and three help pages read, then R, R, R, ...
@@ -157,15 +159,15 @@ TEST(RestartSoak, TenThousandRestartsLeaveEverythingAsTheFirstStart) {
   ASSERT_TRUE(ParseScript(script, events, error)) << error.message;
 
   // The pictures' own pages are touched now, not in the middle of the count.
-  for (Picture* p : {&gFirstStart, &gFirstRestart, &gLast}) Take(*p, nullptr);
+  for (Picture* p : {&FirstStart, &FirstRestart, &Last}) Take(*p, nullptr);
   ResetRandom();
-  gRunCounters = RunCounters{};
-  PicturingHost host(std::move(events), gFirstStart, gFirstRestart, gLast);
+  Counters = RunCounters{};
+  PicturingHost host(std::move(events), FirstStart, FirstRestart, Last);
   ASSERT_EQ(RunProgram(host), 0);
   ASSERT_EQ(host.Restarts(), RESTARTS);
 
-  const Picture& a = gFirstStart;
-  const Picture& b = gLast;
+  const Picture& a = FirstStart;
+  const Picture& b = Last;
   int pixelsDiffering = 0;
   for (int y = 0; y < SCREEN_HEIGHT; ++y)
     for (int x = 0; x < SCREEN_WIDTH; ++x) {
@@ -194,7 +196,7 @@ TEST(RestartSoak, TenThousandRestartsLeaveEverythingAsTheFirstStart) {
   EXPECT_EQ(b.frame, a.frame) << "restarts nest: the poll's frame moved";
 
   // The restarts allocate nothing, so no page is touched after the first one.
-  const Picture& f = gFirstRestart;
+  const Picture& f = FirstRestart;
   std::printf("restarts=%d VmRSS kB: first start %ld, first restart %ld, last restart %ld; "
               "VmHWM kB: first start %ld, first restart %ld, last restart %ld\n",
               host.Restarts(), a.memory.rssKb, f.memory.rssKb, b.memory.rssKb, a.memory.peakKb,

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
-#include "console/keyboard.h"
+#include "console/random.h"
+#include "console/run_counters.h"
 #include "console/text_screen.h"
 #include "platform/headless/headless_host.h"
 
@@ -27,13 +28,13 @@ ScriptRun RunScript(std::string_view script) {
   std::vector<ScriptEvent> events = ParsedScript(script, &parsed);
   if (!parsed) return run;
   ResetRandom();
-  gRunCounters = RunCounters{};
+  Counters = RunCounters{};
   HeadlessHost host(std::move(events));
   run.status = RunProgram(host);
   run.report = host.Report();
-  run.frames = gRunCounters.frames;
-  run.passes = gRunCounters.passes;
-  run.beeps = gRunCounters.beeps;
+  run.frames = Counters.frames;
+  run.passes = Counters.passes;
+  run.beeps = Counters.beeps;
   return run;
 }
 
@@ -47,7 +48,7 @@ void BlankScreenTest::SetUp() {
 std::string RowText(int row) {
   std::string s(80, ' ');
   for (int c = 0; c < 80; ++c) {
-    const ShadowCell& cell = gSurface.cells[row - 1][c];
+    const ShadowCell& cell = Surface.cells[row - 1][c];
     if (cell.shown) s[c] = static_cast<char>(cell.character);
   }
   return s;
@@ -56,7 +57,7 @@ std::string RowText(int row) {
 std::string RowColours(int row) {
   std::string s(80, '.');
   for (int c = 0; c < 80; ++c) {
-    const ShadowCell& cell = gSurface.cells[row - 1][c];
+    const ShadowCell& cell = Surface.cells[row - 1][c];
     if (cell.shown) s[c] = "0123456789abcdef"[cell.colour & 15];
   }
   return s;

@@ -16,7 +16,7 @@ using test::RunScript;
 
 std::string Describe(SpokenChange& spoken) {
   char out[ANNOUNCEMENT_CAPACITY];
-  size_t n = DescribeActiveField(gSurface, spoken, out);
+  size_t n = DescribeActiveField(Surface, spoken, out);
   EXPECT_LT(n, ANNOUNCEMENT_CAPACITY);
   EXPECT_EQ(n, std::strlen(out));
   return std::string(out, n);
@@ -24,7 +24,7 @@ std::string Describe(SpokenChange& spoken) {
 
 std::string ScreenText() {
   ShadowText text;
-  ReadShadowText(gSurface, text);
+  ReadShadowText(Surface, text);
   static char out[SCREEN_TEXT_CAPACITY];
   return std::string(out, FormatScreenText(text, out));
 }
@@ -102,13 +102,13 @@ TEST(WebScreenReader, TextCopyHoldsTheSixtyRowsAsTheScreenShowsThem) {
 TEST(WebScreenReader, TextCopyChangesWithCharactersNotWithColours) {
   RunScript("x");
   ShadowText before, after;
-  ReadShadowText(gSurface, before);
+  ReadShadowText(Surface, before);
   // The flashing address is redrawn in another colour on every pass.
-  gSurface.cells[33][50].colour ^= 1;
-  ReadShadowText(gSurface, after);
+  Surface.cells[33][50].colour ^= 1;
+  ReadShadowText(Surface, after);
   EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
-  gSurface.cells[14][40].character = '7';
-  ReadShadowText(gSurface, after);
+  Surface.cells[14][40].character = '7';
+  ReadShadowText(Surface, after);
   EXPECT_NE(std::memcmp(&before, &after, sizeof before), 0);
 }
 

@@ -1,6 +1,8 @@
 // The maker's web address, shown by the presentation, flashing on the work
 // screen's footer, and (with "/download") in the footer and on the last help
-// page. One constant, so the four places can never disagree.
+// page. One constant, so the four places can never disagree. It is the
+// console's, so the presentation, the work screen and the help texts take it
+// from below them rather than from each other.
 #pragma once
 #include <string_view>
 

@@ -1,0 +1,7 @@
+#include "console/run_counters.h"
+
+namespace nus {
+
+RunCounters Counters;
+
+}  // namespace nus
