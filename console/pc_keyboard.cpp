@@ -61,7 +61,7 @@ constexpr std::array<Rule, KEY_COUNT> RULES = [] {
   auto set = [&r](PcKey key, Form plain, Form shift, Form ctrl, Form alt) {
     r[Index(key)] = Rule{plain, shift, ctrl, alt};
   };
-  // A key that only types: Ctrl or Alt alone with it gives nothing.
+  // A key with no codes of its own: Ctrl or Alt alone with it gives nothing.
   set(PcKey::Other, TEXT, TEXT, NOTHING, NOTHING);
   set(PcKey::None, TEXT, TEXT, NOTHING, NOTHING);
   for (int i = 0; i < 26; ++i)
@@ -77,10 +77,17 @@ constexpr std::array<Rule, KEY_COUNT> RULES = [] {
   set(PcKey::LeftBracket, TEXT, TEXT, Char(27), Scan(26));
   set(PcKey::RightBracket, TEXT, TEXT, Char(29), Scan(27));
   set(PcKey::Backslash, TEXT, TEXT, Char(28), Scan(43));
+  // The other punctuation keys have Alt codes only.
+  set(PcKey::Semicolon, TEXT, TEXT, NOTHING, Scan(39));
+  set(PcKey::Quote, TEXT, TEXT, NOTHING, Scan(40));
+  set(PcKey::Backquote, TEXT, TEXT, NOTHING, Scan(41));
+  set(PcKey::Comma, TEXT, TEXT, NOTHING, Scan(51));
+  set(PcKey::Period, TEXT, TEXT, NOTHING, Scan(52));
+  set(PcKey::Slash, TEXT, TEXT, NOTHING, Scan(53));
   set(PcKey::Space, TEXT, TEXT, Char(' '), Char(' '));
   set(PcKey::Enter, Char(13), Char(13), Char(10), Scan(28));
   set(PcKey::KeypadEnter, Char(13), Char(13), Char(10), Scan(166));
-  set(PcKey::Escape, Char(27), Char(27), Char(27), Char(27));
+  set(PcKey::Escape, Char(27), Char(27), Char(27), Scan(1));
   set(PcKey::Backspace, Char(8), Char(8), Char(127), Scan(14));
   set(PcKey::Tab, Char(9), Scan(15), Scan(148), Scan(165));
   // F1-F10 from 59, 84, 94 and 104; F11 and F12 from 133, 135, 137 and 139.

@@ -11,13 +11,15 @@ namespace nus {
 
 // The keys of a PC keyboard, named by their place (a US layout's legends).
 // Other: a key that types a character of the layout and has no codes of its
-// own here (punctuation, the keypad's operators); None: no key at all.
+// own here (the keypad's operators, keys a PC keyboard does not have); None:
+// no key at all.
 enum class PcKey : uint8_t {
   None,
   Other,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Digit0,
-  Minus, Equals, LeftBracket, RightBracket, Backslash,
+  Minus, Equals, LeftBracket, RightBracket, Backslash, Semicolon, Quote, Backquote, Comma,
+  Period, Slash,
   Space, Enter, Escape, Backspace, Tab,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,

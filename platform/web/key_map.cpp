@@ -46,6 +46,9 @@ constexpr KeyOf PLACES[] = {
     {"Digit0", PcKey::Digit0}, {"Minus", PcKey::Minus},   {"Equal", PcKey::Equals},
     {"BracketLeft", PcKey::LeftBracket}, {"BracketRight", PcKey::RightBracket},
     {"Backslash", PcKey::Backslash},     {"Space", PcKey::Space},
+    {"Semicolon", PcKey::Semicolon},     {"Quote", PcKey::Quote},
+    {"Backquote", PcKey::Backquote},     {"Comma", PcKey::Comma},
+    {"Period", PcKey::Period},           {"Slash", PcKey::Slash},
 };
 
 constexpr int LOCATION_NUMPAD = 3;
