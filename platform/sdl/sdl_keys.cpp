@@ -1,6 +1,5 @@
 #include "platform/sdl/sdl_keys.h"
 
-
 namespace nus {
 
 namespace {
