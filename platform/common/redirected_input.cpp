@@ -1,5 +1,6 @@
 #include "platform/common/redirected_input.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,12 @@ KeyRead ReadRedirectedKey(KeyCode& key) {
     if (n < 0 && errno == EINTR) continue;
     return KeyRead::EndOfInput;
   }
+}
+
+bool WaitForRedirectedInput(int milliseconds) {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  const int ready = poll(&p, 1, milliseconds);
+  return ready != 0 && !(ready < 0 && errno == EINTR);
 }
 
 TimeOfDay RealTimeOfDay() {

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "console/bell_tone.h"
 #include "console/failure.h"
 #include "platform/common/redirected_input.h"
 #include "platform/common/stdio_host.h"
@@ -45,12 +46,11 @@ constexpr bool TRACING = NUS_SDL_TRACE != 0;
 constexpr char WINDOW_TITLE[] = "NUSTELIGON IN LIRE ED EURO";
 constexpr int DEFAULT_REFRESH_HZ = 60;
 
-// The beep: a square wave at the pitch of the PC speaker's bell (timer
-// divisor 1331), an eighth of a second, with a short ramp at each end so the
-// edges do not click.
+// The beep: a square wave at the console bell's pitch and length, with a
+// short ramp at each end so the edges do not click.
 constexpr int TONE_RATE = 22050;
-constexpr int TONE_SAMPLES = TONE_RATE / 8;
-constexpr double TONE_HZ = 1193180.0 / 1331.0;
+constexpr int TONE_SAMPLES = static_cast<int>(TONE_RATE * BELL_SECONDS);
+constexpr double TONE_HZ = BELL_HZ;
 constexpr int TONE_RAMP = TONE_RATE / 500;
 constexpr int16_t TONE_LEVEL = 6000;
 
@@ -225,14 +225,10 @@ int SdlHost::MillisecondsToNextSlot() const {
 KeyRead SdlHost::ReadKey(KeyCode& key) {
   if (!window_) return fallback_.ReadKey(key);
   if (redirected_) {
-    // Every poll takes a byte of the file; while none has come yet (a pipe),
-    // the window still refreshes and answers its close button.
-    for (;;) {
-      Service();
-      pollfd p{STDIN_FILENO, POLLIN, 0};
-      int ready = poll(&p, 1, MillisecondsToNextSlot());
-      if (ready != 0 && !(ready < 0 && errno == EINTR)) return ReadRedirectedKey(key);
-    }
+    // While no byte has come yet (a pipe), the window still refreshes and
+    // answers its close button.
+    return ReadRedirectedKeyAtFrameRate(
+        key, [this] { Service(); }, [this] { return MillisecondsToNextSlot(); });
   }
   Service();
   if (!keys_.Pop(key)) {

@@ -1,10 +1,12 @@
 // Turns the window's key events into the PC's key codes: characters as the
 // layout types them (SDL text input), and 0 + scan code for the keys that
-// have no character, with the PC's codes for their Shift, Ctrl and Alt forms.
+// have no character, with the PC's codes for their Shift, Ctrl and Alt forms
+// (console/pc_keyboard.h); this file only names the PC key of an SDL key.
 #pragma once
 #include <SDL.h>
 
 #include "console/keys.h"
+#include "console/pc_keyboard.h"
 
 namespace nus {
 
@@ -16,8 +18,5 @@ struct SdlKeyTranslator {
   // Feeds one event; keys found go into the queue (a full queue loses them).
   void Feed(const SDL_Event& event, KeyQueue& queue);
 };
-
-// The code page 437 byte for a Unicode character, 0 when it has none.
-uint8_t UnicodeToCp437(char32_t character);
 
 }  // namespace nus

@@ -512,14 +512,10 @@ void TerminalHost::WatchForHangUp(const pollfd& p) {
 KeyRead TerminalHost::ReadKey(KeyCode& key) {
   if (!screen_) return ReadReportKey(key);
   if (redirected_) {
-    // Every poll takes a byte of the file; while none has come yet (a pipe),
-    // the screen still follows at its frame rate.
-    for (;;) {
-      Service();
-      pollfd p{STDIN_FILENO, POLLIN, 0};
-      const int ready = poll(&p, 1, MillisecondsToNextFrame());
-      if (ready != 0 && !(ready < 0 && errno == EINTR)) return ReadRedirectedKey(key);
-    }
+    // While no byte has come yet (a pipe), the screen still follows at its
+    // frame rate.
+    return ReadRedirectedKeyAtFrameRate(
+        key, [this] { Service(); }, [this] { return MillisecondsToNextFrame(); });
   }
   Service();
   if (keys_.Pop(key)) return KeyRead::Key;

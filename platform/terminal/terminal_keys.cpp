@@ -3,89 +3,75 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-#include "console/cp437.h"
+#include "console/pc_keyboard.h"
 
 namespace nus::term {
 
 namespace {
 
-struct ScanOf {
+struct KeyOf {
   int curses;
-  uint8_t scan;
+  PcKey key;
 };
 
-// Cursor and editing keys of both blocks; the keypad's corners come as
-// A1/A3/C1/C3 on terminals that tell them apart.
-constexpr ScanOf SCANS[] = {
-    {KEY_UP, SCAN_UP},     {KEY_DOWN, SCAN_DOWN},  {KEY_LEFT, SCAN_LEFT}, {KEY_RIGHT, SCAN_RIGHT},
-    {KEY_HOME, SCAN_HOME}, {KEY_END, SCAN_END},    {KEY_PPAGE, SCAN_PGUP}, {KEY_NPAGE, SCAN_PGDN},
-    {KEY_IC, SCAN_INS},    {KEY_DC, SCAN_DEL},     {KEY_A1, SCAN_HOME},   {KEY_A3, SCAN_PGUP},
-    {KEY_C1, SCAN_END},    {KEY_C3, SCAN_PGDN},    {KEY_SELECT, SCAN_END}, {KEY_FIND, SCAN_HOME},
+// Curses' key codes and the PC keys they stand for. Cursor and editing keys
+// of both blocks come as the grey block's (the PC gives both the same codes);
+// the keypad's corners come as A1/A3/C1/C3 on terminals that tell them apart.
+constexpr KeyOf CURSES_KEYS[] = {
+    {KEY_UP, PcKey::Up},          {KEY_DOWN, PcKey::Down},       {KEY_LEFT, PcKey::Left},
+    {KEY_RIGHT, PcKey::Right},    {KEY_HOME, PcKey::Home},       {KEY_END, PcKey::End},
+    {KEY_PPAGE, PcKey::PageUp},   {KEY_NPAGE, PcKey::PageDown},  {KEY_IC, PcKey::Insert},
+    {KEY_DC, PcKey::Delete},      {KEY_A1, PcKey::Home},         {KEY_A3, PcKey::PageUp},
+    {KEY_C1, PcKey::End},         {KEY_C3, PcKey::PageDown},     {KEY_SELECT, PcKey::End},
+    {KEY_FIND, PcKey::Home},      {KEY_BACKSPACE, PcKey::Backspace},
+    {KEY_ENTER, PcKey::KeypadEnter},
 };
 
-// PC scan codes of Alt with a letter (a-z) and with a digit (1-9, then 0).
-constexpr uint8_t ALT_LETTER_SCANS[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+constexpr int FUNCTION_KEYS = 12;
+
+PcKey CursesKey(int code) {
+  if (code >= KEY_F(1) && code < KEY_F(1) + FUNCTION_KEYS)
+    return static_cast<PcKey>(static_cast<int>(PcKey::F1) + (code - KEY_F(1)));
+  for (const KeyOf& k : CURSES_KEYS)
+    if (k.curses == code) return k.key;
+  return PcKey::None;
+}
+
+bool Give(PcKey key, PcModifiers modifiers, KeyCode& out) {
+  const PcPress press = PcKeyPress(key, modifiers);
+  if (press.gives != PcGives::Code) return false;
+  out = press.code;
+  return true;
+}
 
 }  // namespace
 
-uint8_t UnicodeToCp437(uint32_t value) {
-  if (value >= 1 && value < 128) return static_cast<uint8_t>(value);
-  for (int b = 128; b < 256; ++b)
-    if (CP437_TO_UNICODE[b] == value) return static_cast<uint8_t>(b);
-  if (value == 0xA0) return 255;  // no-break space
-  return 0;
-}
-
 bool TranslateKey(bool functionKey, uint32_t value, KeyCode& key) {
-  if (!functionKey) {
-    // Backspace sends DEL on most terminals and ^H on some: both are the
-    // PC's Backspace.
-    if (value == 127 || value == 8) {
-      key = CharKey(8);
-      return true;
-    }
-    const uint8_t byte = UnicodeToCp437(value);
-    if (byte == 0) return false;
-    key = CharKey(byte);
+  if (functionKey) return Give(CursesKey(static_cast<int>(value)), {}, key);
+  // Backspace sends DEL on most terminals and ^H on some: both are the PC's
+  // Backspace.
+  if (value == 127 || value == 8) return Give(PcKey::Backspace, {}, key);
+  // Any other control character is the code the PC gives for the same keys
+  // (Enter 13, Tab 9, Esc 27, Ctrl with a letter 1-26).
+  if (value >= 1 && value < 32) {
+    key = CharKey(static_cast<uint8_t>(value));
     return true;
   }
-  const int code = static_cast<int>(value);
-  if (code == KEY_BACKSPACE) {
-    key = CharKey(8);
-    return true;
-  }
-  if (code == KEY_ENTER) {
-    key = CharKey(13);
-    return true;
-  }
-  if (code >= KEY_F(1) && code <= KEY_F(10)) {
-    key = ScanKey(static_cast<uint8_t>(SCAN_F1 + (code - KEY_F(1))));
-    return true;
-  }
-  for (const ScanOf& s : SCANS)
-    if (s.curses == code) {
-      key = ScanKey(s.scan);
-      return true;
-    }
-  return false;
+  const uint8_t byte = UnicodeToCp437(value);
+  if (byte == 0) return false;
+  key = CharKey(byte);
+  return true;
 }
 
 bool AltKey(uint32_t value, KeyCode& key) {
-  if (value >= 'A' && value <= 'Z') value += 'a' - 'A';
-  if (value >= 'a' && value <= 'z') {
-    key = ScanKey(ALT_LETTER_SCANS[value - 'a']);
-    return true;
-  }
-  if (value >= '1' && value <= '9') {
-    key = ScanKey(static_cast<uint8_t>(120 + (value - '1')));
-    return true;
-  }
-  if (value == '0') {
-    key = ScanKey(129);
-    return true;
-  }
-  return false;
+  PcKey pc = LetterKey(value);
+  if (pc == PcKey::None) pc = DigitKey(value);
+  if (value == '-') pc = PcKey::Minus;
+  if (value == '=') pc = PcKey::Equals;
+  if (pc == PcKey::None) return false;
+  PcModifiers alt;
+  alt.alt = true;
+  return Give(pc, alt, key);
 }
 
 }  // namespace nus::term

@@ -1,6 +1,7 @@
 // How a browser key press becomes the key the program would have read from a
 // PC keyboard. Kept free of any browser header so the native tests can check
-// the table.
+// the table. The PC's codes come from console/pc_keyboard.h; this file
+// names the PC key of a browser key and says which keys the page keeps.
 #pragma once
 #include "console/keys.h"
 
@@ -27,9 +28,5 @@ MappedKey MapBrowserKey(const BrowserKey& event);
 // "I", "R", "{ESC}"): exactly what the PC keyboard gives for that key.
 // deliver is false for any other text.
 MappedKey KeyForToken(const char* token);
-
-// Code page 437 byte of a Unicode character typed as a key, 0 when there is
-// none.
-uint8_t Cp437ByteOf(char32_t character);
 
 }  // namespace nus

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "console/bell_tone.h"
 #include "platform/web/key_map.h"
 
 // The page's side, in web_library.js.
@@ -14,7 +15,7 @@ int nus_web_enter_display();
 void nus_web_paint(const uint32_t* rgba, int firstRow, int endRow, uint32_t keysTaken);
 double nus_web_seconds_since_midnight();
 void nus_web_unlock_audio();
-void nus_web_beep();
+void nus_web_beep(double hz, double seconds);
 void nus_web_write_report(const char* text, int length);
 void nus_web_restore_display();
 void nus_web_program_ended(int status);
@@ -156,7 +157,7 @@ TimeOfDay WebHost::Now() {
   return TimeOfDayAtTick(TicksAtSeconds(nus_web_seconds_since_midnight()));
 }
 
-void WebHost::Bell() { nus_web_beep(); }
+void WebHost::Bell() { nus_web_beep(BELL_HZ, BELL_SECONDS); }
 
 void WebHost::WriteReport(std::string_view text) {
   nus_web_write_report(text.data(), static_cast<int>(text.size()));

@@ -39,15 +39,16 @@ mergeInto(LibraryManager.library, {
     if (page.audio.state === 'suspended') page.audio.resume();
   },
 
-  // The console bell: a short square tone, a new oscillator each time.
-  nus_web_beep: function () {
+  // The console bell: a short square tone at the pitch and for the time the
+  // program gives (console/bell_tone.h), a new oscillator each time.
+  nus_web_beep: function (hz, seconds) {
     var page = window.nusteligon;
     var ctx = page && page.audio;
     if (!ctx) return;
     var osc = ctx.createOscillator();
     var gain = ctx.createGain();
     osc.type = 'square';
-    osc.frequency.value = 750;
+    osc.frequency.value = hz;
     gain.gain.value = 0.08;
     osc.connect(gain);
     gain.connect(ctx.destination);
@@ -57,7 +58,7 @@ mergeInto(LibraryManager.library, {
     };
     var t = ctx.currentTime;
     osc.start(t);
-    osc.stop(t + 0.125);
+    osc.stop(t + seconds);
   },
 
   nus_web_write_report: function (text, length) {

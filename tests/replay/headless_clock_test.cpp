@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "console/keyboard.h"
+#include "console/clock.h"
 #include "platform/headless/headless_host.h"
 
 namespace nus {

@@ -105,6 +105,8 @@ TEST(SdlKeys, EachPressGivesThePcKeyCode) {
       {"F1", Pressed(SDL_SCANCODE_F1, SDLK_F1), {ScanKey(59)}},
       {"F10", Pressed(SDL_SCANCODE_F10, SDLK_F10), {ScanKey(68)}},
       {"shift+F1", Pressed(SDL_SCANCODE_F1, SDLK_F1, KMOD_LSHIFT), {ScanKey(84)}},
+      {"F12", Pressed(SDL_SCANCODE_F12, SDLK_F12), {ScanKey(134)}},
+      {"alt+up", Pressed(SDL_SCANCODE_UP, SDLK_UP, KMOD_LALT), {ScanKey(152)}},
       {"keypad 8, num lock off", Pressed(SDL_SCANCODE_KP_8, SDLK_KP_8), {ScanKey(72)}},
       {"keypad 8, num lock on", Typed(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, "8"), {CharKey('8')}},
       {"keypad 8, num lock on, shift", Pressed(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM | KMOD_LSHIFT),
@@ -117,6 +119,8 @@ TEST(SdlKeys, EachPressGivesThePcKeyCode) {
       {"alt+c", Typed(SDL_SCANCODE_C, SDLK_c, KMOD_LALT, "c"), {ScanKey(46)}},
       {"alt+1", Typed(SDL_SCANCODE_1, SDLK_1, KMOD_LALT, "1"), {ScanKey(120)}},
       {"alt+0", Typed(SDL_SCANCODE_0, SDLK_0, KMOD_LALT, "0"), {ScanKey(129)}},
+      {"alt+letter on another layout", Typed(SDL_SCANCODE_Y, SDLK_z, KMOD_LALT, "z"), {ScanKey(44)}},
+      {"right alt is AltGr", Typed(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, "@"), {CharKey('@')}},
       {"key repeat", {Down(SDL_SCANCODE_7, SDLK_7), Text("7"), Down(SDL_SCANCODE_7, SDLK_7), Text("7"),
                       Up(SDL_SCANCODE_7)},
        {CharKey('7'), CharKey('7')}},
@@ -140,15 +144,6 @@ TEST(SdlKeys, TypeAheadKeepsTheFirstFifteen) {
   std::vector<KeyCode> expected;
   for (int i = 0; i < KeyQueue::CAPACITY; ++i) expected.push_back(CharKey(static_cast<uint8_t>('a' + i)));
   EXPECT_EQ(Translate(events), expected);
-}
-
-TEST(SdlKeys, UnicodeToCodePage437) {
-  const struct {
-    char32_t unicode;
-    uint8_t byte;
-  } cases[] = {{U'A', 65}, {U'~', 126}, {U'\u00E0', 133}, {U'\u00EC', 141}, {U'\u00F9', 151},
-               {U'\u2550', 205}, {U'\u2500', 196}, {U'\u20AC', 0}, {U'\x7F', 0}};
-  for (const auto& c : cases) EXPECT_EQ(UnicodeToCp437(c.unicode), c.byte) << static_cast<uint32_t>(c.unicode);
 }
 
 }  // namespace

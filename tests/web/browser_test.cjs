@@ -145,7 +145,7 @@ function stubAudio() {
   class Node { connect(next) { return next; } disconnect() {} }
   class Oscillator extends Node {
     constructor() { super(); this.type = 'sine'; this.frequency = new Param(); this.onended = null; }
-    start() { window.__beeps += 1; }
+    start() { window.__beeps += 1; window.__beepHz = this.frequency.value; }
     stop() {}
   }
   class Gain extends Node { constructor() { super(); this.gain = new Param(); } }
@@ -431,6 +431,9 @@ async function main() {
     const all = replayKeys('refused', [...END_PRESENTATION, ...SALE, ...REFUSED_DIGIT]);
     assert.equal(all.counters.beeps, 1, 'the replay beeps once');
     assert.equal(await page.evaluate(() => window.__beeps), all.counters.beeps);
+    // The PC speaker's bell pitch, as in the window: the timer over 1331.
+    assert.ok(Math.abs(await page.evaluate(() => window.__beepHz) - 1193180 / 1331) < 1e-6,
+              'the beep has the console bell pitch');
     assert.equal(await page.evaluate(() => window.__audioResumed), true,
                  'the audio context is resumed by a key press');
     compareWithReplay('refused', await readCanvas(page), all.image);

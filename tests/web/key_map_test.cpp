@@ -55,6 +55,7 @@ const Case CASES[] = {
     {"ArrowLeft", "ArrowLeft", 0, NONE, S('K'), true},
     {"ArrowRight", "ArrowRight", 0, NONE, S('M'), true},
     {"ArrowLeft", "ArrowLeft", 0, CTRL, S(115), true},
+    {"ArrowUp", "ArrowUp", 0, ALT, S(152), true},
     {"Home", "Home", 0, NONE, S(71), false},
     {"End", "End", 0, NONE, S(79), false},
     {"PageUp", "PageUp", 0, NONE, S(73), false},
@@ -70,6 +71,7 @@ const Case CASES[] = {
     {".", "NumpadDecimal", 3, NONE, '.', false},
     {"Delete", "NumpadDecimal", 3, NONE, S(83), false},
     {"+", "NumpadAdd", 3, NONE, '+', false},
+    {"Enter", "NumpadEnter", 3, ALT, S(166), false},
     // Function keys, always kept from the browser.
     {"F1", "F1", 0, NONE, S(59), true},
     {"F5", "F5", 0, NONE, S(63), true},
@@ -83,6 +85,7 @@ const Case CASES[] = {
     {"m", "KeyM", 0, ALT, S(50), false},
     {"1", "Digit1", 0, ALT, S(120), false},
     {"0", "Digit0", 0, ALT, S(129), false},
+    {"å", "KeyA", 0, ALT, S(30), false},  // a Mac's Option: by the key's place
     // Keys the PC delivered nothing for, and the system's own shortcuts.
     {"Shift", "ShiftLeft", 1, SHIFT, NOTHING, false},
     {"Dead", "BracketRight", 0, NONE, NOTHING, false},
@@ -113,16 +116,6 @@ TEST(WebKeyMap, BrowserKeysArriveInThePcForms) {
     EXPECT_EQ(m.key, want) << "got length " << int(m.key.length) << " bytes "
                            << int(m.key.bytes[0]) << "," << int(m.key.bytes[1]);
   }
-}
-
-TEST(WebKeyMap, EveryCodePage437CharacterAboveAsciiMapsBack) {
-  // Typing a character that the program's character set has gives its byte.
-  EXPECT_EQ(Cp437ByteOf(U'ù'), 151);
-  EXPECT_EQ(Cp437ByteOf(U'═'), 205);
-  EXPECT_EQ(Cp437ByteOf(U'─'), 196);
-  EXPECT_EQ(Cp437ByteOf(U'\u007f'), 0);
-  EXPECT_EQ(Cp437ByteOf(U'\t'), 0);
-  EXPECT_EQ(Cp437ByteOf(U'€'), 0);
 }
 
 }  // namespace
