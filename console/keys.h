@@ -22,11 +22,13 @@ constexpr KeyCode CharKey(uint8_t code) { return KeyCode{1, {code, 0}}; }
 constexpr KeyCode ScanKey(uint8_t scan) { return KeyCode{2, {0, scan}}; }
 
 // PC scan codes of the keys that have no character code.
+// clang-format off
 enum : uint8_t {
   SCAN_F1 = 59, SCAN_F10 = 68, SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73,
   SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80, SCAN_PGDN = 81,
   SCAN_INS = 82, SCAN_DEL = 83,
 };
+// clang-format on
 
 // curses defines macros of these four names; a file that needs both includes
 // this header first (its own header pulls it in) and then means curses' ones.

@@ -13,6 +13,7 @@ namespace nus {
 // Other: a key that types a character of the layout and has no codes of its
 // own here (the keypad's operators, keys a PC keyboard does not have); None:
 // no key at all.
+// clang-format off
 enum class PcKey : uint8_t {
   None,
   Other,
@@ -26,6 +27,7 @@ enum class PcKey : uint8_t {
   Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
   KeypadPoint, KeypadEnter,
 };
+// clang-format on
 
 // The letter key for 'a'..'z' or 'A'..'Z', None for anything else.
 PcKey LetterKey(char32_t letter);

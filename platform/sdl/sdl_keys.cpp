@@ -10,6 +10,7 @@ struct PlaceOf {
   PcKey key;
 };
 
+// clang-format off
 constexpr PlaceOf PLACES[] = {
     {SDL_SCANCODE_1, PcKey::Digit1},       {SDL_SCANCODE_2, PcKey::Digit2},
     {SDL_SCANCODE_3, PcKey::Digit3},       {SDL_SCANCODE_4, PcKey::Digit4},
@@ -46,6 +47,7 @@ constexpr PlaceOf PLACES[] = {
     {SDL_SCANCODE_KP_PERIOD, PcKey::KeypadPoint},
     {SDL_SCANCODE_KP_ENTER, PcKey::KeypadEnter},
 };
+// clang-format on
 
 // The PC key a press stands for. A letter is the one the layout puts on the
 // key (SDL's key symbol), so that Ctrl+Z is Ctrl+Z on any Latin layout, and

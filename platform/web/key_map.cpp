@@ -24,6 +24,7 @@ struct KeyOf {
 };
 
 // Named keys by KeyboardEvent.key.
+// clang-format off
 constexpr KeyOf NAMED_KEYS[] = {
     {"ArrowUp", PcKey::Up},       {"ArrowDown", PcKey::Down},    {"ArrowLeft", PcKey::Left},
     {"ArrowRight", PcKey::Right}, {"Home", PcKey::Home},         {"End", PcKey::End},
@@ -31,9 +32,11 @@ constexpr KeyOf NAMED_KEYS[] = {
     {"Delete", PcKey::Delete},    {"Backspace", PcKey::Backspace}, {"Tab", PcKey::Tab},
     {"Enter", PcKey::Enter},      {"Escape", PcKey::Escape},
 };
+// clang-format on
 
 // Keys by KeyboardEvent.code, the place on the keyboard: the keypad's, and
 // those with Ctrl and Alt codes of their own besides the letters.
+// clang-format off
 constexpr KeyOf PLACES[] = {
     {"Numpad0", PcKey::Keypad0}, {"Numpad1", PcKey::Keypad1}, {"Numpad2", PcKey::Keypad2},
     {"Numpad3", PcKey::Keypad3}, {"Numpad4", PcKey::Keypad4}, {"Numpad5", PcKey::Keypad5},
@@ -50,6 +53,7 @@ constexpr KeyOf PLACES[] = {
     {"Backquote", PcKey::Backquote},     {"Comma", PcKey::Comma},
     {"Period", PcKey::Period},           {"Slash", PcKey::Slash},
 };
+// clang-format on
 
 constexpr int LOCATION_NUMPAD = 3;
 
@@ -105,6 +109,7 @@ MappedKey KeyForToken(const char* token) {
     const char* token;
     KeyCode key;
   };
+  // clang-format off
   static constexpr TokenKey TOKENS[] = {
       {"{UP}", KeyCode{2, {0, SCAN_UP}}},       {"{DOWN}", KeyCode{2, {0, SCAN_DOWN}}},
       {"{LEFT}", KeyCode{2, {0, SCAN_LEFT}}},   {"{RIGHT}", KeyCode{2, {0, SCAN_RIGHT}}},
@@ -112,6 +117,7 @@ MappedKey KeyForToken(const char* token) {
       {"C", KeyCode{1, {'C', 0}}},              {"I", KeyCode{1, {'I', 0}}},
       {"R", KeyCode{1, {'R', 0}}},
   };
+  // clang-format on
   if (token[0] >= '0' && token[0] <= '9' && token[1] == 0)
     return MappedKey{true, CharKey(static_cast<uint8_t>(token[0])), false};
   for (const TokenKey& t : TOKENS)

@@ -61,6 +61,7 @@ TEST(Pager, FootersAndIndexLinesStandWhereTheyBelong) {
 TEST(Pager, LinesBeginAsTheOriginalsDid) {
   // Page, screen row, the line's beginning after its three blanks ("" for an
   // empty row of 80 blanks).
+  // clang-format off
   struct Line {
     int page, row;
     const char* begins;
@@ -91,6 +92,7 @@ TEST(Pager, LinesBeginAsTheOriginalsDid) {
       {6, 48, "mo su un PC"}, {6, 49, "PROBLEMI DI FUNZIONAMENTO"},
       {6, 50, "Non vi sono particolari problemi."}, {6, 51, "sentare una schermata blu."},
   };
+  // clang-format on
   for (const Line& l : lines) {
     const std::string text(HELP_PAGES[l.page - 1][l.row - 38], 80);
     const std::string begins = l.begins;

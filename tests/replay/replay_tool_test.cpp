@@ -171,6 +171,7 @@ const std::string MAX_TEXT = std::to_string(MAX_SCRIPT_BYTES);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplayTool,
+    // clang-format off
     ::testing::Values(
         // Options.
         ToolCase{"help", {"--help"}, "", {}, "/dev/null", {}, 0, "", "usage: nusteligon-replay"},
@@ -221,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A link at the target is replaced, never followed.
         ToolCase{"link_replaced", {"s.script"}, "x{shot shot.png}{text view.txt}{ESC}", MakeLinkToVictim,
                  "/dev/null", {}, 0, "", "frames=", VictimUntouched}),
+    // clang-format on
     [](const ::testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
