@@ -6,22 +6,12 @@
 # Usage: check_install.sh BUILD_DIR
 set -uo pipefail
 build=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 # A prefix with a blank in it: nothing may assume /usr or /usr/local.
 prefix="$scratch/some prefix"
 
-missing_tools=()
-for tool in desktop-file-validate appstreamcli groff file; do
-  command -v "$tool" >/dev/null || missing_tools+=("$tool")
-done
-if [ ${#missing_tools[@]} -gt 0 ]; then
-  echo "not installed: ${missing_tools[*]} (scripts/install-deps.sh test installs them)"
-  exit 77
-fi
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+need_tools desktop-file-validate appstreamcli groff file
 
 if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
   cat "$scratch/install.log"

@@ -6,20 +6,10 @@
 # Usage: check_package.sh BUILD_DIR
 set -uo pipefail
 build=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
-missing_tools=()
-for tool in cpack dpkg-deb dpkg-shlibdeps file lintian; do
-  command -v "$tool" >/dev/null || missing_tools+=("$tool")
-done
-if [ ${#missing_tools[@]} -gt 0 ]; then
-  echo "not installed: ${missing_tools[*]} (scripts/install-deps.sh test installs them)"
-  exit 77
-fi
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+need_tools cpack dpkg-deb dpkg-shlibdeps file lintian
 
 if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
   cat "$scratch/cpack.log"
