@@ -47,7 +47,8 @@ void BM_Floor_ToCharsAndGlyphCopy(benchmark::State& state) {
     auto r = std::to_chars(text, text + sizeof text, value);
     benchmark::DoNotOptimize(r.ptr);
     for (int c = 0; c < 12; ++c)
-      for (int y = 0; y < 8; ++y) std::memcpy(&Surface.pixels[112 + y][256 + c * 8], &glyphs[c][y * 8], 8);
+      for (int y = 0; y < 8; ++y)
+        std::memcpy(&Surface.pixels[112 + y][256 + c * 8], &glyphs[c][y * 8], 8);
     benchmark::ClobberMemory();
   }
 }

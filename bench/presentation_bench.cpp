@@ -43,14 +43,16 @@ void PlainLine(float fx1, float fy1, float fx2, float fy2, uint8_t colour) {
   const long dx = x2 - x1, dy = y2 - y1;
   const long n = std::max(std::labs(dx), std::labs(dy));
   if (n == 0) {
-    if (x1 >= 0 && x1 < SCREEN_WIDTH && y1 >= 0 && y1 < SCREEN_HEIGHT) Surface.pixels[y1][x1] = colour;
+    if (x1 >= 0 && x1 < SCREEN_WIDTH && y1 >= 0 && y1 < SCREEN_HEIGHT)
+      Surface.pixels[y1][x1] = colour;
     return;
   }
   const int64_t sx = dx * 65536 / n, sy = dy * 65536 / n;
   int64_t x = x1 * 65536 + 32768, y = y1 * 65536 + 32768;
   for (long k = 0; k <= n; ++k, x += sx, y += sy) {
     const int64_t px = x >> 16, py = y >> 16;
-    if (px >= 0 && px < SCREEN_WIDTH && py >= 0 && py < SCREEN_HEIGHT) Surface.pixels[py][px] = colour;
+    if (px >= 0 && px < SCREEN_WIDTH && py >= 0 && py < SCREEN_HEIGHT)
+      Surface.pixels[py][px] = colour;
   }
 }
 
@@ -58,7 +60,8 @@ void PlainStar(const SplashState& s, uint8_t colour) {
   for (int k = 0; k + 1 < STAR_POINTS; ++k)
     for (int d = -2; d <= 2; ++d)
       PlainLine(static_cast<float>(s.pointX[k] + d), static_cast<float>(s.pointY[k] + d),
-                static_cast<float>(s.pointX[k + 1] + d), static_cast<float>(s.pointY[k + 1] + d), colour);
+                static_cast<float>(s.pointX[k + 1] + d), static_cast<float>(s.pointY[k + 1] + d),
+                colour);
 }
 
 void BM_Floor_PlainPolylines(benchmark::State& state) {

@@ -109,8 +109,10 @@ void Include(Area& area, const Area& more) {
 }
 
 void MarkChanged(Floor& f, const Area& area) {
-  if (!f.pending) f.changed = area;
-  else Include(f.changed, area);
+  if (!f.pending)
+    f.changed = area;
+  else
+    Include(f.changed, area);
   f.pending = true;
 }
 
@@ -208,7 +210,8 @@ void ShowFrame(Floor& f) {
   SDL_Surface* target = SDL_GetWindowSurface(f.window);
   if (!target) return;
   if (target->format->format != f.mappedFormat) {
-    for (int i = 0; i < 16; ++i) f.colours[i] = SDL_MapRGB(target->format, PALETTE[i].r, PALETTE[i].g, PALETTE[i].b);
+    for (int i = 0; i < 16; ++i)
+      f.colours[i] = SDL_MapRGB(target->format, PALETTE[i].r, PALETTE[i].g, PALETTE[i].b);
     f.mappedFormat = target->format->format;
   }
   // The image as large as whole multiples allow, centred.
@@ -227,7 +230,8 @@ void ShowFrame(Floor& f) {
       SDL_Rect rect{left + area.x0 * scale, top + area.y0 * scale, (area.x1 - area.x0) * scale,
                     (area.y1 - area.y0) * scale};
       const SDL_Rect window{0, 0, target->w, target->h};
-      if (SDL_IntersectRect(&rect, &window, &rect)) SDL_UpdateWindowSurfaceRects(f.window, &rect, 1);
+      if (SDL_IntersectRect(&rect, &window, &rect))
+        SDL_UpdateWindowSurfaceRects(f.window, &rect, 1);
     }
   }
   f.wholeWindow = false;
@@ -259,7 +263,8 @@ int main() {
     return 1;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (driver && std::strcmp(driver, "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   f.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               IMAGE_WIDTH * WINDOW_SCALE, IMAGE_HEIGHT * WINDOW_SCALE,
@@ -275,7 +280,8 @@ int main() {
 
   SDL_DisplayMode mode{};
   int hz = DEFAULT_REFRESH_HZ;
-  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(f.window), &mode) == 0 && mode.refresh_rate > 0)
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(f.window), &mode) == 0 &&
+      mode.refresh_rate > 0)
     hz = mode.refresh_rate;
   f.period = std::max<Uint64>(1, SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz));
   f.origin = SDL_GetPerformanceCounter();

@@ -24,7 +24,8 @@ void BM_WriteLine80(benchmark::State& state) {
   SetDisplayMode();
   SetTextGrid(80, 60);
   SetForeground(7);
-  const std::string line = "    A) Importo da pagare in EURO              in LIRE              0123456789ABCD";
+  const std::string line =
+      "    A) Importo da pagare in EURO              in LIRE              0123456789ABCD";
   for (auto _ : state) {
     SetCursor(30, 1);
     WriteLine(line);
@@ -35,7 +36,8 @@ BENCHMARK(BM_WriteLine80);
 
 void BM_Floor_CopyGlyphPixels80(benchmark::State& state) {
   static uint8_t cells[80][64];
-  const std::string line = "    A) Importo da pagare in EURO              in LIRE              0123456789ABCD";
+  const std::string line =
+      "    A) Importo da pagare in EURO              in LIRE              0123456789ABCD";
   for (int c = 0; c < 80; ++c)
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x)

@@ -43,10 +43,14 @@ int64_t CellLire(double lireCell) { return static_cast<int64_t>(lireCell); }
 // The row an edit of row recomputes, or -1.
 int DependentRow(int row) {
   switch (row) {
-    case ROW_B1: return ROW_B2;
-    case ROW_C1: return ROW_C2;
-    case ROW_C2: return ROW_C1;
-    default: return -1;
+    case ROW_B1:
+      return ROW_B2;
+    case ROW_C1:
+      return ROW_C2;
+    case ROW_C2:
+      return ROW_C1;
+    default:
+      return -1;
   }
 }
 
@@ -57,10 +61,14 @@ int DependentRow(int row) {
 // every sum here is exact, and so is its double.
 int64_t DependentLire(const int64_t lire[AMOUNT_ROWS], int row) {
   switch (row) {
-    case ROW_B1: return lire[ROW_A] - lire[ROW_B1];
-    case ROW_C1: return lire[ROW_B1] + lire[ROW_B2] - lire[ROW_A] - lire[ROW_C1];
-    case ROW_C2: return lire[ROW_B1] + lire[ROW_B2] - lire[ROW_A] - lire[ROW_C2];
-    default: return 0;
+    case ROW_B1:
+      return lire[ROW_A] - lire[ROW_B1];
+    case ROW_C1:
+      return lire[ROW_B1] + lire[ROW_B2] - lire[ROW_A] - lire[ROW_C1];
+    case ROW_C2:
+      return lire[ROW_B1] + lire[ROW_B2] - lire[ROW_A] - lire[ROW_C2];
+    default:
+      return 0;
   }
 }
 
@@ -71,9 +79,7 @@ void SetRow(int row, int64_t cents, int64_t lire) {
 
 }  // namespace
 
-int64_t EuroToLire(int64_t cents) {
-  return (cents * LIRE_PER_EURO_HUNDREDTHS + 5000) / 10000;
-}
+int64_t EuroToLire(int64_t cents) { return (cents * LIRE_PER_EURO_HUNDREDTHS + 5000) / 10000; }
 
 int64_t LireToEuro(int64_t lire) {
   // Nearest whole of lire * 10000 / 193627: floor((2n + d) / 2d) for n >= 0.

@@ -46,7 +46,8 @@ int EntryString::Tail(char* out, int n) const {
   const int wanted = length < static_cast<uint64_t>(n) ? static_cast<int>(length) : n;
   int written = wanted;
   for (uint32_t i = runCount; i > 0 && written > 0; --i)
-    for (uint64_t k = 0; k < runs[i - 1].count && written > 0; ++k) out[--written] = runs[i - 1].digit;
+    for (uint64_t k = 0; k < runs[i - 1].count && written > 0; ++k)
+      out[--written] = runs[i - 1].digit;
   return wanted;
 }
 

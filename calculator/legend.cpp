@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "calculator/calculator_state.h"
-#include "console/maker_address.h"
 #include "calculator/work_screen.h"
+#include "console/maker_address.h"
 #include "console/text_screen.h"
 
 namespace nus {
@@ -57,7 +57,8 @@ static_assert(sizeof FOOTER_RULE == 81);
 // The refresh writes the web address over the first 18 characters of the
 // download address from ADDRESS_COLUMN; the two must stay aligned.
 static_assert(sizeof FOOTER_LINE == 81);
-static_assert(std::string_view(FOOTER_LINE).substr(ADDRESS_COLUMN - 1, 27) == MAKER_DOWNLOAD_ADDRESS);
+static_assert(std::string_view(FOOTER_LINE).substr(ADDRESS_COLUMN - 1, 27) ==
+              MAKER_DOWNLOAD_ADDRESS);
 
 void DrawLegendAndFooter() {
   SetCursor(32, 1);

@@ -52,7 +52,8 @@ KeyOutcome DispatchKey(const KeyCode& key) {
   // so 0 followed by 'h', 'k', 'm' or 'p' acts as an arrow. Kept as it was.
   KeyCode upper = key;
   for (int i = 0; i < upper.length; ++i) {
-    if (upper.bytes[i] >= 'a' && upper.bytes[i] <= 'z') upper.bytes[i] = static_cast<uint8_t>(upper.bytes[i] - 32);
+    if (upper.bytes[i] >= 'a' && upper.bytes[i] <= 'z')
+      upper.bytes[i] = static_cast<uint8_t>(upper.bytes[i] - 32);
   }
 
   // ESC and R are handed back for RunProgram to act on.

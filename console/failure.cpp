@@ -16,10 +16,10 @@ void EndProcess(int status) {
 }
 
 int FormatFatalReport(std::string_view message, FailurePlace place, char* out, int capacity) {
-  return std::snprintf(out, static_cast<size_t>(capacity),
-                       "\n%.*s in module %-8s at address %04X:%04X\n\nHit any key to return to system",
-                       static_cast<int>(message.size()), message.data(), MODULE_NAME,
-                       place.segment, place.offset);
+  return std::snprintf(
+      out, static_cast<size_t>(capacity),
+      "\n%.*s in module %-8s at address %04X:%04X\n\nHit any key to return to system",
+      static_cast<int>(message.size()), message.data(), MODULE_NAME, place.segment, place.offset);
 }
 
 void FatalErrorReport(std::string_view message, FailurePlace place) {

@@ -164,7 +164,10 @@ int DecodeUtf8(const char* s, char32_t& out) {
   }
   // 110xxxxx, 1110xxxx, 11110xxx lead two, three and four bytes; a
   // continuation byte or a longer lead cannot start a character.
-  const int length = (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+  const int length = (b0 & 0xE0) == 0xC0   ? 2
+                     : (b0 & 0xF0) == 0xE0 ? 3
+                     : (b0 & 0xF8) == 0xF0 ? 4
+                                           : 0;
   if (length == 0) return 0;
   char32_t value = b0 & (0x7F >> length);
   for (int i = 1; i < length; ++i) {

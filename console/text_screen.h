@@ -21,7 +21,7 @@ extern const Rgb STANDARD_PALETTE[16];
 struct ShadowCell {
   uint8_t character;  // code page 437
   uint8_t colour;
-  uint8_t shown;      // 0: no character stands here (blank, or graphics over it)
+  uint8_t shown;  // 0: no character stands here (blank, or graphics over it)
 };
 
 struct GraphicsSurface {
@@ -31,10 +31,10 @@ struct GraphicsSurface {
 };
 
 struct TextScreen {
-  int rows = 30;          // 30 after SetDisplayMode, 60 after SetTextGrid(80, 60)
+  int rows = 30;  // 30 after SetDisplayMode, 60 after SetTextGrid(80, 60)
   int cellHeight = 16;
-  int cursorRow = 1;      // 1..rows
-  int cursorColumn = 1;   // 1..81, 81 meaning past the last column
+  int cursorRow = 1;     // 1..rows
+  int cursorColumn = 1;  // 1..81, 81 meaning past the last column
   int foreground = 15;
 };
 

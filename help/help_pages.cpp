@@ -145,7 +145,8 @@ static_assert(EveryLineIsFull());
 // one the footer shows.
 constexpr int ADDRESS_COLUMN = 52;
 static_assert(std::string_view(HELP_PAGES[HELP_PAGE_COUNT - 1][HELP_PAGE_LINES - 1])
-                  .substr(ADDRESS_COLUMN - 1, MAKER_DOWNLOAD_ADDRESS.size()) == MAKER_DOWNLOAD_ADDRESS);
+                  .substr(ADDRESS_COLUMN - 1, MAKER_DOWNLOAD_ADDRESS.size()) ==
+              MAKER_DOWNLOAD_ADDRESS);
 
 }  // namespace
 

@@ -22,7 +22,6 @@ constexpr char NOT_A_TERMINAL[] = "l'uscita standard non è un terminale";
 constexpr char TRY_DESKTOP_OR_TERMINAL[] =
     "avviate il programma in una sessione grafica o in un terminale di almeno 80 x 60";
 
-
 #if NUS_HAVE_TERMINAL
 // The terminal host reads its keys from standard input. When that is neither
 // a key file nor a terminal (the /dev/null of a launcher, a closed
@@ -57,9 +56,10 @@ std::unique_ptr<Host> SelectHost(const HostOptions& options) {
   noWindow = "questa versione del programma è stata compilata senza la finestra";
 #endif
   if (options.choice == HostChoice::Window)
-    return NoDisplay(options, "nessuna finestra: " + noWindow + "; avviate il programma in una sessione grafica"
+    return NoDisplay(options, "nessuna finestra: " + noWindow +
+                                  "; avviate il programma in una sessione grafica"
 #if NUS_HAVE_TERMINAL
-                              " o provate --terminal"
+                                  " o provate --terminal"
 #endif
     );
 
@@ -72,8 +72,9 @@ std::unique_ptr<Host> SelectHost(const HostOptions& options) {
 #endif
   if (options.choice == HostChoice::Terminal) {
 #if NUS_HAVE_TERMINAL
-    return NoDisplay(options, std::string("--terminal chiede un terminale, ma ") + NOT_A_TERMINAL +
-                                  "; avviate il programma in un terminale senza reindirizzarne l'uscita");
+    return NoDisplay(options,
+                     std::string("--terminal chiede un terminale, ma ") + NOT_A_TERMINAL +
+                         "; avviate il programma in un terminale senza reindirizzarne l'uscita");
 #else
     return NoDisplay(options, "questa versione del programma è stata compilata senza il terminale");
 #endif

@@ -10,7 +10,15 @@ namespace nus {
 
 namespace {
 
-enum OptionId { OPT_HELP = 1, OPT_VERSION, OPT_WINDOW, OPT_TERMINAL, OPT_FULLSCREEN, OPT_SCALE, OPT_MUTE };
+enum OptionId {
+  OPT_HELP = 1,
+  OPT_VERSION,
+  OPT_WINDOW,
+  OPT_TERMINAL,
+  OPT_FULLSCREEN,
+  OPT_SCALE,
+  OPT_MUTE
+};
 
 constexpr option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, OPT_HELP},
@@ -29,7 +37,8 @@ bool ReadScale(const char* text, int& scale) {
   errno = 0;
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
-  if (errno != 0 || *end != '\0' || value < MIN_WINDOW_SCALE || value > MAX_WINDOW_SCALE) return false;
+  if (errno != 0 || *end != '\0' || value < MIN_WINDOW_SCALE || value > MAX_WINDOW_SCALE)
+    return false;
   scale = static_cast<int>(value);
   return true;
 }
@@ -62,10 +71,18 @@ ParsedOptions ParseOptions(int argc, char* const* argv) {
   while ((id = getopt_long(argc, args.data(), "+:", LONG_OPTIONS, nullptr)) != -1) {
     const char* word = args[static_cast<size_t>(optind) - 1];
     switch (id) {
-      case OPT_HELP: help = true; break;
-      case OPT_VERSION: version = true; break;
-      case OPT_WINDOW: window = true; break;
-      case OPT_TERMINAL: terminal = true; break;
+      case OPT_HELP:
+        help = true;
+        break;
+      case OPT_VERSION:
+        version = true;
+        break;
+      case OPT_WINDOW:
+        window = true;
+        break;
+      case OPT_TERMINAL:
+        terminal = true;
+        break;
       case OPT_FULLSCREEN:
         parsed.host.fullscreen = true;
         windowOnly = true;
@@ -73,17 +90,21 @@ ParsedOptions ParseOptions(int argc, char* const* argv) {
         break;
       case OPT_SCALE:
         if (!ReadScale(optarg, parsed.host.scale))
-          return Problem("--scale vuole un numero intero da " + std::to_string(MIN_WINDOW_SCALE) + " a " +
-                         std::to_string(MAX_WINDOW_SCALE) + ", non \"" + optarg + "\"");
+          return Problem("--scale vuole un numero intero da " + std::to_string(MIN_WINDOW_SCALE) +
+                         " a " + std::to_string(MAX_WINDOW_SCALE) + ", non \"" + optarg + "\"");
         windowOnly = true;
         windowOnlyName = "--scale";
         break;
-      case OPT_MUTE: parsed.host.mute = true; break;
-      case ':': return Problem(std::string("manca il valore di ") + word);
+      case OPT_MUTE:
+        parsed.host.mute = true;
+        break;
+      case ':':
+        return Problem(std::string("manca il valore di ") + word);
       default:
         // A short option (none is known), an unknown long option, an
         // ambiguous abbreviation, or a value given to an option that takes none.
-        if (optopt > ' ' && optopt < 127) return Problem(std::string("opzione non riconosciuta: -") + static_cast<char>(optopt));
+        if (optopt > ' ' && optopt < 127)
+          return Problem(std::string("opzione non riconosciuta: -") + static_cast<char>(optopt));
         // The C library names the option that was given a value it takes none of.
         for (const option& known : LONG_OPTIONS)
           if (known.name && known.val == optopt && known.has_arg == no_argument)
@@ -91,15 +112,19 @@ ParsedOptions ParseOptions(int argc, char* const* argv) {
         return Problem(std::string("opzione non riconosciuta: ") + word);
     }
   }
-  if (optind < argc) return Problem(std::string("argomento inatteso: ") + args[static_cast<size_t>(optind)]);
+  if (optind < argc)
+    return Problem(std::string("argomento inatteso: ") + args[static_cast<size_t>(optind)]);
   if (window && terminal) return Problem("--window e --terminal si escludono");
-  if (terminal && windowOnly) return Problem(std::string(windowOnlyName) + " vale solo per la finestra, non con --terminal");
+  if (terminal && windowOnly)
+    return Problem(std::string(windowOnlyName) + " vale solo per la finestra, non con --terminal");
   if (help) {
     parsed.outcome = OptionsOutcome::Help;
   } else if (version) {
     parsed.outcome = OptionsOutcome::Version;
   }
-  parsed.host.choice = window ? HostChoice::Window : terminal ? HostChoice::Terminal : HostChoice::Best;
+  parsed.host.choice = window     ? HostChoice::Window
+                       : terminal ? HostChoice::Terminal
+                                  : HostChoice::Best;
   return parsed;
 }
 

@@ -39,7 +39,8 @@ bool RenderIcon(int size, uint8_t* out) {
       FloodFill(x, y, colour);
     }
   }
-  for (int y = 0; y < size; ++y) std::memcpy(out + y * size, Surface.pixels[y], static_cast<size_t>(size));
+  for (int y = 0; y < size; ++y)
+    std::memcpy(out + y * size, Surface.pixels[y], static_cast<size_t>(size));
   std::memcpy(&Surface, &SavedSurface, sizeof Surface);
   return true;
 }

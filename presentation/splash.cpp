@@ -84,7 +84,8 @@ void AdvanceSplashState(SplashState& s, int turnDegrees, int tiltDegrees, int sp
   // works its way far below 40). Kept: it is what gives the course its shape.
   const double sizeRandom = NextRandom();
   s.amplitude = (sizeRandom * s.amplitudeDirection * s.amplitudeRate + 1) * s.amplitude;
-  if (s.amplitude < AMPLITUDE_LOW || s.amplitude > AMPLITUDE_HIGH) s.amplitudeDirection = -s.amplitudeDirection;
+  if (s.amplitude < AMPLITUDE_LOW || s.amplitude > AMPLITUDE_HIGH)
+    s.amplitudeDirection = -s.amplitudeDirection;
 
   const double depthRandom = NextRandom();
   s.depth = depthRandom * s.depthRate * s.depthDirection + s.depth;
@@ -97,7 +98,8 @@ void AdvanceSplashState(SplashState& s, int turnDegrees, int tiltDegrees, int sp
   for (int i = 0; i < STAR_POINTS; ++i) {
     const double angle = (36 * i + spinDegrees) * s.piValue / 180;
     const double divisor = (i % 2 == 0) ? 1 : 1 + s.depth;
-    s.pointX[i] = cosTurn * std::cos(angle) * s.amplitude * STAR_STRETCH_X / divisor + STAR_CENTRE_X;
+    s.pointX[i] =
+        cosTurn * std::cos(angle) * s.amplitude * STAR_STRETCH_X / divisor + STAR_CENTRE_X;
     s.pointY[i] = STAR_CENTRE_Y - cosTilt * std::sin(angle) * s.amplitude / divisor;
   }
 }
@@ -108,7 +110,8 @@ void DrawStar(const SplashState& s, int colour) {
   for (int k = 0; k + 1 < STAR_POINTS; ++k) {
     for (int d = -2; d <= 2; ++d) {
       DrawLine(static_cast<float>(s.pointX[k] + d), static_cast<float>(s.pointY[k] + d),
-               static_cast<float>(s.pointX[k + 1] + d), static_cast<float>(s.pointY[k + 1] + d), colour);
+               static_cast<float>(s.pointX[k + 1] + d), static_cast<float>(s.pointY[k + 1] + d),
+               colour);
     }
   }
 }

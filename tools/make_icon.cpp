@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> big(static_cast<size_t>(size * size));
     for (int y = 0; y < size; ++y) {
       for (int x = 0; x < size; ++x) {
-        big[static_cast<size_t>(y * size + x)] = small[static_cast<size_t>((y / scale) * drawn + x / scale)];
+        big[static_cast<size_t>(y * size + x)] =
+            small[static_cast<size_t>((y / scale) * drawn + x / scale)];
       }
     }
     if (!WritePng(argv[a + 1], static_cast<int>(size), big)) return 1;

@@ -22,9 +22,9 @@ namespace {
 termios SavedMode;
 volatile sig_atomic_t InKeyMode = 0;
 
-constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,   SIGALRM, SIGUSR1,
+constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM, SIGUSR1,
                                   SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,
-                                  SIGFPE,  SIGILL,  SIGABRT, SIGTRAP, SIGSYS};
+                                  SIGFPE,  SIGILL,  SIGABRT, SIGTRAP,   SIGSYS};
 struct sigaction FormerActions[sizeof ENDING_SIGNALS / sizeof ENDING_SIGNALS[0]];
 
 void PutModeBack() {
@@ -74,7 +74,8 @@ void LeaveKeyMode() {
   if (!InKeyMode) return;
   PutModeBack();
   for (size_t i = 0; i < sizeof ENDING_SIGNALS / sizeof ENDING_SIGNALS[0]; ++i)
-    if (FormerActions[i].sa_handler != SIG_IGN) sigaction(ENDING_SIGNALS[i], &FormerActions[i], nullptr);
+    if (FormerActions[i].sa_handler != SIG_IGN)
+      sigaction(ENDING_SIGNALS[i], &FormerActions[i], nullptr);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "console/cp437.h"
-#include "platform/headless/capture_file.h"
 #include "console/failure.h"
+#include "platform/headless/capture_file.h"
 
 namespace nus {
 

@@ -40,7 +40,7 @@ constexpr NamedKey NAMED_KEYS[] = {
     {"SPACE", CharKey(32)},       {"LBRACE", CharKey('{')},
     {"RBRACE", CharKey('}')},     {"UP", KEY_UP},
     {"DOWN", KEY_DOWN},           {"LEFT", KEY_LEFT},
-    {"RIGHT", KEY_RIGHT}, {"HOME", ScanKey(SCAN_HOME)},
+    {"RIGHT", KEY_RIGHT},         {"HOME", ScanKey(SCAN_HOME)},
     {"END", ScanKey(SCAN_END)},   {"PGUP", ScanKey(SCAN_PGUP)},
     {"PGDN", ScanKey(SCAN_PGDN)}, {"INS", ScanKey(SCAN_INS)},
     {"DEL", ScanKey(SCAN_DEL)},
@@ -96,7 +96,8 @@ bool ParseBraced(std::string_view body, ReplayScript& script, std::string& messa
     return false;
   }
   const std::string name = Upper(body.substr(0, space));
-  std::string_view arg = space == std::string_view::npos ? std::string_view() : body.substr(space + 1);
+  std::string_view arg =
+      space == std::string_view::npos ? std::string_view() : body.substr(space + 1);
   while (!arg.empty() && arg.front() == ' ') arg.remove_prefix(1);
   while (!arg.empty() && arg.back() == ' ') arg.remove_suffix(1);
   const bool hasArg = space != std::string_view::npos;
@@ -133,7 +134,8 @@ bool ParseBraced(std::string_view body, ReplayScript& script, std::string& messa
   }
   if (name == "WAIT") {
     if (!ParseNumber(arg, MAX_WAIT_POLLS, n)) {
-      message = "{wait n} needs a whole number of polls from 0 to " + std::to_string(MAX_WAIT_POLLS);
+      message =
+          "{wait n} needs a whole number of polls from 0 to " + std::to_string(MAX_WAIT_POLLS);
       return false;
     }
     script.AddWait(n);
@@ -170,12 +172,20 @@ bool ParseBraced(std::string_view body, ReplayScript& script, std::string& messa
 ReplayScript::ReplayScript(const std::vector<ScriptEvent>& events) {
   for (const ScriptEvent& ev : events) {
     switch (ev.kind) {
-      case ScriptEvent::Kind::Key: AddKey(ev.key); break;
-      case ScriptEvent::Kind::Wait: AddWait(ev.count); break;
-      case ScriptEvent::Kind::Clock: AddClock(ev.count); break;
+      case ScriptEvent::Kind::Key:
+        AddKey(ev.key);
+        break;
+      case ScriptEvent::Kind::Wait:
+        AddWait(ev.count);
+        break;
+      case ScriptEvent::Kind::Clock:
+        AddClock(ev.count);
+        break;
       case ScriptEvent::Kind::Shot:
       case ScriptEvent::Kind::Text:
-      case ScriptEvent::Kind::Raw: AddCapture(ev.kind, ev.path); break;
+      case ScriptEvent::Kind::Raw:
+        AddCapture(ev.kind, ev.path);
+        break;
     }
   }
 }
@@ -314,7 +324,8 @@ std::string CaptureTargetProblem(const std::string& path) {
       // or to something other than a file is most likely a mistake.
       struct stat target;
       if (stat(path.c_str(), &target) != 0) return where + "it is a link that leads nowhere";
-      if (!S_ISREG(target.st_mode)) return where + "it is a link to something that is not a regular file";
+      if (!S_ISREG(target.st_mode))
+        return where + "it is a link to something that is not a regular file";
     } else if (S_ISDIR(st.st_mode)) {
       return where + "it is a folder";
     } else if (!S_ISREG(st.st_mode)) {
@@ -324,7 +335,9 @@ std::string CaptureTargetProblem(const std::string& path) {
     return where + std::strerror(errno);
   }
   const auto slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
   struct stat ds;
   if (stat(dir.c_str(), &ds) != 0) return where + "its folder does not exist";
   if (!S_ISDIR(ds.st_mode)) return where + "its folder is not a folder";

@@ -27,9 +27,9 @@ inline constexpr uint64_t MAX_WAIT_POLLS = 1000000000000ull;
 // One step of a script, in the form tests and tools build scripts in.
 struct ScriptEvent {
   enum class Kind { Key, Wait, Clock, Shot, Text, Raw } kind;
-  KeyCode key;          // Key
-  uint64_t count = 0;   // Wait: polls that find no key; Clock: hundredths since midnight
-  std::string path;     // Shot, Text, Raw
+  KeyCode key;         // Key
+  uint64_t count = 0;  // Wait: polls that find no key; Clock: hundredths since midnight
+  std::string path;    // Shot, Text, Raw
 };
 
 // The same step as read back from a parsed script; the path points into it.

@@ -118,8 +118,8 @@ class SdlHost final : public Host {
   const HostOptions options_;
   bool sdlStarted_ = true;  // WindowCanOpen left video running
   SDL_Window* window_ = nullptr;
-  int xFd_ = -1;            // the X connection, when the window is on X
-  StdioHost fallback_;      // keys and reports while no window is open
+  int xFd_ = -1;        // the X connection, when the window is on X
+  StdioHost fallback_;  // keys and reports while no window is open
 
   // Refresh pacing: frames go out on slots of one display refresh each.
   Uint64 origin_ = 0;
@@ -128,8 +128,8 @@ class SdlHost final : public Host {
   bool anyShown_ = false;
 
   const GraphicsSurface* surface_ = nullptr;
-  bool pending_ = false;      // surface handed over and not yet on view
-  bool wholeWindow_ = true;   // bars and image must be redrawn in full
+  bool pending_ = false;     // surface handed over and not yet on view
+  bool wholeWindow_ = true;  // bars and image must be redrawn in full
   uint8_t shown_[SCREEN_HEIGHT][SCREEN_WIDTH] = {};
   Uint32 colours_[16] = {};
   Uint32 mappedFormat_ = SDL_PIXELFORMAT_UNKNOWN;
@@ -185,7 +185,8 @@ bool SdlHost::EnterDisplay() {
   // common monitor does.
   SDL_DisplayMode mode{};
   int hz = DEFAULT_REFRESH_HZ;
-  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0)
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
+      mode.refresh_rate > 0)
     hz = mode.refresh_rate;
   period_ = std::max<Uint64>(1, SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz));
   origin_ = SDL_GetPerformanceCounter();
@@ -338,7 +339,8 @@ void SdlHost::SetFullscreen(bool on) {
 void SdlHost::MapPalette(const SDL_PixelFormat* format) {
   if (format->format == mappedFormat_) return;
   for (int i = 0; i < 16; ++i)
-    colours_[i] = SDL_MapRGB(format, STANDARD_PALETTE[i].r, STANDARD_PALETTE[i].g, STANDARD_PALETTE[i].b);
+    colours_[i] =
+        SDL_MapRGB(format, STANDARD_PALETTE[i].r, STANDARD_PALETTE[i].g, STANDARD_PALETTE[i].b);
   mappedFormat_ = format->format;
 }
 
@@ -410,14 +412,16 @@ void SdlHost::ShowFrame() {
       SDL_Rect changed{view.x + x0 * view.scale, view.y + y0 * view.scale, (x1 - x0) * view.scale,
                        (y1 - y0) * view.scale};
       const SDL_Rect window{0, 0, target->w, target->h};
-      if (SDL_IntersectRect(&changed, &window, &changed)) SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+      if (SDL_IntersectRect(&changed, &window, &changed))
+        SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
     }
   }
   wholeWindow_ = false;
   pending_ = false;
   anyShown_ = true;
   shownSlot_ = Slot();
-  if constexpr (TRACING) std::fprintf(stderr, "nus-sdl frame %lld keys=%u\n", TraceMicros(), keysInSurface_);
+  if constexpr (TRACING)
+    std::fprintf(stderr, "nus-sdl frame %lld keys=%u\n", TraceMicros(), keysInSurface_);
 }
 
 void SdlHost::OpenAudio() {
@@ -460,7 +464,6 @@ void SdlHost::Bell() {
   SDL_QueueAudio(audio_, tone_, sizeof tone_);
 }
 
-
 }  // namespace
 
 bool WindowCanOpen(std::string& whyNot) {
@@ -487,7 +490,8 @@ bool WindowCanOpen(std::string& whyNot) {
       const char* driver;
       const char* variable;
       const char* name;
-    } desktops[] = {{"x11", "DISPLAY", "il display X"}, {"wayland", "WAYLAND_DISPLAY", "il compositore Wayland"}};
+    } desktops[] = {{"x11", "DISPLAY", "il display X"},
+                    {"wayland", "WAYLAND_DISPLAY", "il compositore Wayland"}};
     bool started = false;
     for (const auto& desktop : desktops) {
       if (!EnvSet(desktop.variable)) continue;
@@ -497,8 +501,8 @@ bool WindowCanOpen(std::string& whyNot) {
         break;
       }
       if (!whyNot.empty()) whyNot += "; ";
-      whyNot += std::string(desktop.name) + " " + desktop.variable + "=" + std::getenv(desktop.variable) +
-                " non risponde (SDL: " + SDL_GetError() + ")";
+      whyNot += std::string(desktop.name) + " " + desktop.variable + "=" +
+                std::getenv(desktop.variable) + " non risponde (SDL: " + SDL_GetError() + ")";
     }
     if (!started) {
       SDL_Quit();
@@ -508,7 +512,8 @@ bool WindowCanOpen(std::string& whyNot) {
   // Dummy, offscreen and KMS/DRM drivers have no desktop to show a window on.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!IsDesktopDriver(driver)) {
-    whyNot = std::string("il driver video \"") + (driver ? driver : "") + "\" di SDL non ha un desktop";
+    whyNot =
+        std::string("il driver video \"") + (driver ? driver : "") + "\" di SDL non ha un desktop";
     SDL_Quit();
     return false;
   }
@@ -522,6 +527,8 @@ bool WindowCanOpen(std::string& whyNot) {
   return true;
 }
 
-std::unique_ptr<Host> MakeSdlHost(const HostOptions& options) { return std::make_unique<SdlHost>(options); }
+std::unique_ptr<Host> MakeSdlHost(const HostOptions& options) {
+  return std::make_unique<SdlHost>(options);
+}
 
 }  // namespace nus

@@ -6,8 +6,8 @@
 namespace nus {
 
 struct ViewRect {
-  int scale;   // 1 or more
-  int x, y;    // top left in the window; negative when the window is smaller
+  int scale;  // 1 or more
+  int x, y;   // top left in the window; negative when the window is smaller
   int width, height;
 };
 

@@ -35,8 +35,8 @@ Window WindowProperty(Display* display, Window of, Atom property) {
   unsigned long count = 0, left = 0;
   unsigned char* data = nullptr;
   Window found = None;
-  if (XGetWindowProperty(display, of, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &left,
-                         &data) == Success &&
+  if (XGetWindowProperty(display, of, property, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                         &left, &data) == Success &&
       type == XA_WINDOW && format == 32 && count == 1)
     found = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
   if (data) XFree(data);

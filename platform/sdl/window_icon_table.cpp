@@ -24,10 +24,12 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 1;
   }
-  std::fprintf(out, "// Written at the build by nus-window-icon-table: colour indices, row by row.\n");
+  std::fprintf(out,
+               "// Written at the build by nus-window-icon-table: colour indices, row by row.\n");
   std::fprintf(out, "inline constexpr int WINDOW_ICON_SIZE = %d;\n", SIZE);
   std::fprintf(out, "inline constexpr unsigned char WINDOW_ICON[%d] = {", SIZE * SIZE);
-  for (int i = 0; i < SIZE * SIZE; ++i) std::fprintf(out, "%s%d,", i % SIZE ? "" : "\n", indices[i]);
+  for (int i = 0; i < SIZE * SIZE; ++i)
+    std::fprintf(out, "%s%d,", i % SIZE ? "" : "\n", indices[i]);
   std::fprintf(out, "\n};\n");
   return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -15,10 +15,10 @@ enum class ColourDepth : uint8_t { Direct, Indexed256, Ansi16, Ansi8, None };
 // of the palette's sixteen indices, as foreground and as background.
 struct ColourPlan {
   ColourDepth depth = ColourDepth::None;
-  int slots = 0;            // distinct colour slots in use (16 or 8)
-  uint8_t fgSlot[16] = {};  // palette index -> slot, as text colour
-  uint8_t bgSlot[16] = {};  // palette index -> slot, as background
-  bool fgBold[16] = {};     // bright text on an eight-colour terminal
+  int slots = 0;                // distinct colour slots in use (16 or 8)
+  uint8_t fgSlot[16] = {};      // palette index -> slot, as text colour
+  uint8_t bgSlot[16] = {};      // palette index -> slot, as background
+  bool fgBold[16] = {};         // bright text on an eight-colour terminal
   int32_t slotColour[16] = {};  // slot -> terminal colour number (0xRRGGBB when Direct)
 };
 

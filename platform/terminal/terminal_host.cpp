@@ -56,10 +56,10 @@ constexpr int REPORT_KEY_WAIT_MS = 50;
 
 // What a signal handler needs to hand the terminal back: plain statics, set
 // before the handlers can run, read with async-signal-safe calls only.
-volatile sig_atomic_t ScreenTaken = 0;  // curses owns the terminal
-volatile sig_atomic_t KeyModeOn = 0;    // the report's key wait changed stdin
-volatile sig_atomic_t Resized = 0;       // size to be asked again, all redrawn
-volatile sig_atomic_t SuspendWanted = 0; // SIGTSTP came: stop at the next service
+volatile sig_atomic_t ScreenTaken = 0;    // curses owns the terminal
+volatile sig_atomic_t KeyModeOn = 0;      // the report's key wait changed stdin
+volatile sig_atomic_t Resized = 0;        // size to be asked again, all redrawn
+volatile sig_atomic_t SuspendWanted = 0;  // SIGTSTP came: stop at the next service
 int OutFd = STDOUT_FILENO;
 termios OutSaved{};
 int InFd = STDIN_FILENO;
@@ -73,9 +73,8 @@ bool HandlersInstalled = false;
 // cannot be caught): each hands the terminal back before the end. The
 // real-time signals end it too and are added at run time.
 constexpr int ENDING_SIGNALS[] = {
-    SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGSEGV,   SIGBUS,  SIGFPE,  SIGILL,
-    SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,   SIGSYS,  SIGTRAP, SIGVTALRM,
-    SIGPROF,
+    SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT,
+    SIGUSR1,   SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP, SIGVTALRM, SIGPROF,
 #ifdef SIGPOLL
     SIGPOLL,
 #endif
@@ -123,7 +122,8 @@ void OnContinue(int) { Resized = 1; }
 // been continued (at once where the kernel ignores the stop: a process
 // group that no shell could resume).
 void StopAsTheDefault() {
-  struct sigaction standard{}, ours{};
+  struct sigaction standard {
+  }, ours{};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
   sigaction(SIGTSTP, &standard, &ours);
@@ -150,10 +150,10 @@ void OnSuspend(int) {
 }
 
 void Catch(int sig, void (*handler)(int), int flags) {
-  struct sigaction old{};
+  struct sigaction old {};
   // A signal the parent set to be ignored (nohup) stays ignored.
   if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = handler;
   sigfillset(&sa.sa_mask);
   sa.sa_flags = flags;
@@ -249,15 +249,16 @@ Description CheckDescription(const char* termName) {
   int error = 0;
   if (setupterm(termName, OutFd, &error) != OK) return Description::Unknown;
   char* cup = tigetstr("cup");
-  const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1) && tigetflag("hc") <= 0 &&
-                           tigetflag("gn") <= 0;
+  const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1) &&
+                           tigetflag("hc") <= 0 && tigetflag("gn") <= 0;
   del_curterm(cur_term);
   return addressable ? Description::Usable : Description::NoCursorAddressing;
 }
 
 class TerminalHost final : public Host {
  public:
-  explicit TerminalHost(const HostOptions& options) : redirected_(StdinIsRedirected()), mute_(options.mute) {}
+  explicit TerminalHost(const HostOptions& options)
+      : redirected_(StdinIsRedirected()), mute_(options.mute) {}
   ~TerminalHost() override { RestoreDisplay(); }
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -301,7 +302,7 @@ class TerminalHost final : public Host {
   ColourPlan plan_;
 
   const GraphicsSurface* surface_ = nullptr;
-  bool pending_ = false;   // surface handed over and not yet on view
+  bool pending_ = false;  // surface handed over and not yet on view
   bool wholeScreen_ = true;
   long long nextFrameNs_ = 0;
   // What the terminal shows, and the surface cells it was drawn from.
@@ -325,9 +326,10 @@ bool TerminalHost::EnterDisplay() {
   winsize size{};
   if (ioctl(OutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
       (size.ws_row < NEEDED_ROWS || size.ws_col < NEEDED_COLUMNS)) {
-    SayWhy("il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
-           "ingrandire la finestra o ridurre la dimensione del carattere",
-           size.ws_col, size.ws_row, NEEDED_COLUMNS, NEEDED_ROWS);
+    SayWhy(
+        "il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
+        "ingrandire la finestra o ridurre la dimensione del carattere",
+        size.ws_col, size.ws_row, NEEDED_COLUMNS, NEEDED_ROWS);
     return false;
   }
 
@@ -341,14 +343,16 @@ bool TerminalHost::EnterDisplay() {
     case Description::Usable:
       break;
     case Description::Unknown:
-      SayWhy("nessuna descrizione per il terminale \"%s\" (variabile TERM): "
-             "impostare TERM con il tipo del terminale, per esempio xterm-256color",
-             shownName);
+      SayWhy(
+          "nessuna descrizione per il terminale \"%s\" (variabile TERM): "
+          "impostare TERM con il tipo del terminale, per esempio xterm-256color",
+          shownName);
       return false;
     case Description::NoCursorAddressing:
-      SayWhy("il terminale \"%s\" non sa spostare il cursore: serve un terminale a schermo intero "
-             "(per esempio TERM=xterm-256color) o il desktop",
-             shownName);
+      SayWhy(
+          "il terminale \"%s\" non sa spostare il cursore: serve un terminale a schermo intero "
+          "(per esempio TERM=xterm-256color) o il desktop",
+          shownName);
       return false;
   }
   char direct[64];
@@ -366,9 +370,10 @@ bool TerminalHost::EnterDisplay() {
     // The size was unknown before curses asked the terminal description.
     const int rows = LINES, columns = COLS;
     LeaveScreen();
-    SayWhy("il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
-           "ingrandire la finestra o ridurre la dimensione del carattere",
-           columns, rows, NEEDED_COLUMNS, NEEDED_ROWS);
+    SayWhy(
+        "il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
+        "ingrandire la finestra o ridurre la dimensione del carattere",
+        columns, rows, NEEDED_COLUMNS, NEEDED_ROWS);
     return false;
   }
   if (redirected_) {
@@ -462,11 +467,14 @@ void TerminalHost::SetUpColours() {
       depth = ColourDepth::Ansi8;
   }
   plan_ = term::PlanColours(depth);
-  if (plan_.slots == 16 && term::PairsNeeded(plan_) > COLOR_PAIRS - 1) plan_ = term::PlanColours(ColourDepth::Ansi8);
-  if (plan_.slots == 8 && term::PairsNeeded(plan_) > COLOR_PAIRS - 1) plan_ = term::PlanColours(ColourDepth::None);
+  if (plan_.slots == 16 && term::PairsNeeded(plan_) > COLOR_PAIRS - 1)
+    plan_ = term::PlanColours(ColourDepth::Ansi8);
+  if (plan_.slots == 8 && term::PairsNeeded(plan_) > COLOR_PAIRS - 1)
+    plan_ = term::PlanColours(ColourDepth::None);
   for (int f = 0; f < plan_.slots; ++f)
     for (int b = 0; b < plan_.slots; ++b)
-      if (f != b) init_extended_pair(term::PairNumber(plan_, f, b), plan_.slotColour[f], plan_.slotColour[b]);
+      if (f != b)
+        init_extended_pair(term::PairNumber(plan_, f, b), plan_.slotColour[f], plan_.slotColour[b]);
   // Everything outside the 80 x 60 cells is black too, as the PC's screen.
   cchar_t blank;
   const wchar_t space[2] = {L' ', 0};
@@ -546,7 +554,8 @@ void TerminalHost::Service() {
   if (Resized) {
     Resized = 0;
     winsize size{};
-    if (ioctl(OutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) resizeterm(size.ws_row, size.ws_col);
+    if (ioctl(OutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0)
+      resizeterm(size.ws_row, size.ws_col);
     // After a stop someone else may have changed the modes: ours again.
     reset_prog_mode();
     // Smaller: what fits stays; larger again: everything is drawn anew,
@@ -599,7 +608,8 @@ void TerminalHost::Take(int status, wint_t value) {
     keys_.Push(CharKey(27));
     return;
   }
-  if (term::TranslateKey(status == KEY_CODE_YES, static_cast<uint32_t>(value), key)) keys_.Push(key);
+  if (term::TranslateKey(status == KEY_CODE_YES, static_cast<uint32_t>(value), key))
+    keys_.Push(key);
 }
 
 void TerminalHost::PutCell(int row, int column, const TermCell& cell) {
@@ -635,12 +645,14 @@ void TerminalHost::DrawFrame() {
   bool any = wholeScreen_;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      bool same = !wholeScreen_ && std::memcmp(&drawnShadow_[r][c], &s.cells[r][c], sizeof(ShadowCell)) == 0;
+      bool same = !wholeScreen_ &&
+                  std::memcmp(&drawnShadow_[r][c], &s.cells[r][c], sizeof(ShadowCell)) == 0;
       for (int y = r * 8; same && y < r * 8 + 8; ++y)
         same = std::memcmp(&drawnPixels_[y][c * 8], &s.pixels[y][c * 8], 8) == 0;
       if (same) continue;
       drawnShadow_[r][c] = s.cells[r][c];
-      for (int y = r * 8; y < r * 8 + 8; ++y) std::memcpy(&drawnPixels_[y][c * 8], &s.pixels[y][c * 8], 8);
+      for (int y = r * 8; y < r * 8 + 8; ++y)
+        std::memcpy(&drawnPixels_[y][c * 8], &s.pixels[y][c * 8], 8);
       const TermCell cell = CellFor(s, r, c, unicode_);
       if (!wholeScreen_ && cell == drawn_[r][c]) continue;
       drawn_[r][c] = cell;

@@ -18,12 +18,23 @@ struct KeyOf {
 // of both blocks come as the grey block's (the PC gives both the same codes);
 // the keypad's corners come as A1/A3/C1/C3 on terminals that tell them apart.
 constexpr KeyOf CURSES_KEYS[] = {
-    {KEY_UP, PcKey::Up},          {KEY_DOWN, PcKey::Down},       {KEY_LEFT, PcKey::Left},
-    {KEY_RIGHT, PcKey::Right},    {KEY_HOME, PcKey::Home},       {KEY_END, PcKey::End},
-    {KEY_PPAGE, PcKey::PageUp},   {KEY_NPAGE, PcKey::PageDown},  {KEY_IC, PcKey::Insert},
-    {KEY_DC, PcKey::Delete},      {KEY_A1, PcKey::Home},         {KEY_A3, PcKey::PageUp},
-    {KEY_C1, PcKey::End},         {KEY_C3, PcKey::PageDown},     {KEY_SELECT, PcKey::End},
-    {KEY_FIND, PcKey::Home},      {KEY_BACKSPACE, PcKey::Backspace},
+    {KEY_UP, PcKey::Up},
+    {KEY_DOWN, PcKey::Down},
+    {KEY_LEFT, PcKey::Left},
+    {KEY_RIGHT, PcKey::Right},
+    {KEY_HOME, PcKey::Home},
+    {KEY_END, PcKey::End},
+    {KEY_PPAGE, PcKey::PageUp},
+    {KEY_NPAGE, PcKey::PageDown},
+    {KEY_IC, PcKey::Insert},
+    {KEY_DC, PcKey::Delete},
+    {KEY_A1, PcKey::Home},
+    {KEY_A3, PcKey::PageUp},
+    {KEY_C1, PcKey::End},
+    {KEY_C3, PcKey::PageDown},
+    {KEY_SELECT, PcKey::End},
+    {KEY_FIND, PcKey::Home},
+    {KEY_BACKSPACE, PcKey::Backspace},
     {KEY_ENTER, PcKey::KeypadEnter},
 };
 

@@ -16,7 +16,7 @@ struct BrowserKey {
 };
 
 struct MappedKey {
-  bool deliver = false;         // false: the PC would have delivered nothing
+  bool deliver = false;  // false: the PC would have delivered nothing
   KeyCode key;
   bool preventDefault = false;  // the page keeps the key from the browser
 };

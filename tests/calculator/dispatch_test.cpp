@@ -44,7 +44,9 @@ TEST_P(Dispatch, ActsWithoutAProgramRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Dispatch, testing::ValuesIn(DISPATCH_CASES),
-                         [](const testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<DispatchCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace nus

@@ -32,11 +32,14 @@ void ExpectTotalsAreTheExactSums(const std::string& keys) {
   for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
     int64_t u[AMOUNT_ROWS];
     for (int r = 0; r < AMOUNT_ROWS; ++r)
-      u[r] = c == COLUMN_EURO ? std::llround(AmountTable[r][c] * 100) : static_cast<int64_t>(AmountTable[r][c]);
+      u[r] = c == COLUMN_EURO ? std::llround(AmountTable[r][c] * 100)
+                              : static_cast<int64_t>(AmountTable[r][c]);
     const double scale = c == COLUMN_EURO ? 100.0 : 1.0;
     const int64_t cash = u[ROW_B1] + u[ROW_B2];
-    EXPECT_EQ(TotalsTable[TOTAL_CASH][c], static_cast<double>(cash) / scale) << keys << " column " << c;
-    EXPECT_EQ(TotalsTable[TOTAL_CHANGE_DUE][c], static_cast<double>(cash > u[ROW_A] ? cash - u[ROW_A] : 0) / scale)
+    EXPECT_EQ(TotalsTable[TOTAL_CASH][c], static_cast<double>(cash) / scale)
+        << keys << " column " << c;
+    EXPECT_EQ(TotalsTable[TOTAL_CHANGE_DUE][c],
+              static_cast<double>(cash > u[ROW_A] ? cash - u[ROW_A] : 0) / scale)
         << keys << " column " << c;
     EXPECT_EQ(TotalsTable[TOTAL_CHANGE][c], static_cast<double>(u[ROW_C1] + u[ROW_C2]) / scale)
         << keys << " column " << c;
@@ -88,7 +91,8 @@ TEST(Conversion, NegativeLireRoundLikeTheirMagnitude) {
   EXPECT_EQ(LireToEuro(-14522), -750);
   EXPECT_EQ(LireToEuro(-14725), -760);
   EXPECT_EQ(LireToEuro(-5), 0);
-  for (int64_t lire = -300000; lire <= 300000; lire += 7) EXPECT_EQ(LireToEuro(-lire), -LireToEuro(lire));
+  for (int64_t lire = -300000; lire <= 300000; lire += 7)
+    EXPECT_EQ(LireToEuro(-lire), -LireToEuro(lire));
 }
 
 TEST(Conversion, EuroToLireIsTheNearestWholeLira) {
@@ -275,7 +279,8 @@ TEST(Limits, TheLastDigitAcceptedAndTheFirstRefused) {
       // back to 0: the twelve digits read 10000000005 lire, out of range.
       {"{DOWN}{DOWN}{RIGHT}1000000000", 516456.90, 1000000000, 0, ROW_B2},
       {"{DOWN}{DOWN}{RIGHT}1000000000{UP}{LEFT}0{DOWN}{RIGHT}5", 0.00, 0, 1, ROW_B2},
-      {"{DOWN}{DOWN}{RIGHT}1000000000{UP}{LEFT}0{DOWN}{RIGHT}{BS}5", 516456.90, 1000000005, 0, ROW_B2},
+      {"{DOWN}{DOWN}{RIGHT}1000000000{UP}{LEFT}0{DOWN}{RIGHT}{BS}5", 516456.90, 1000000005, 0,
+       ROW_B2},
       // A row recomputed beyond the 32-bit range is taken: C2 after the
       // largest typed LIRE amount in A and in C1.
       {"{RIGHT}1936269709{DOWN}{DOWN}{DOWN}1936269709", 999999.85, 1936269709, 0, ROW_C1},

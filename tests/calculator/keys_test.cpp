@@ -89,10 +89,8 @@ TEST(Keys, ArrowsWrapAroundTheTenFields) {
 
 TEST(Keys, LowerCaseLettersActAsCapitals) {
   const char* pairs[][2] = {
-      {"x1250c", "x1250C"},
-      {"x1250{DOWN}1000c", "x1250{DOWN}1000C"},
-      {"xiii", "xIII"},
-      {"x1250ir", "x1250IR"},
+      {"x1250c", "x1250C"},   {"x1250{DOWN}1000c", "x1250{DOWN}1000C"},
+      {"xiii", "xIII"},       {"x1250ir", "x1250IR"},
       {"x1250ri", "x1250RI"},
   };
   for (const auto& pair : pairs) EXPECT_TRUE(After(pair[0]) == After(pair[1])) << pair[0];
@@ -100,7 +98,8 @@ TEST(Keys, LowerCaseLettersActAsCapitals) {
 
 TEST(Keys, KeysWithoutAMeaningChangeNothingAndDoNotBeep) {
   const Snapshot fresh = After("x");
-  const auto run = RunScript("x{F1}qzb{ENTER}{TAB}{SPACE}{CTRL-C}{HOME}{END}{DEL}{PGUP}{F10}{SCAN 72}{CODE 255}");
+  const auto run = RunScript(
+      "x{F1}qzb{ENTER}{TAB}{SPACE}{CTRL-C}{HOME}{END}{DEL}{PGUP}{F10}{SCAN 72}{CODE 255}");
   EXPECT_EQ(run.beeps, 0u);
   Snapshot after = Take();
   // {SCAN 72} is the Up arrow: the only key in the list with an effect.

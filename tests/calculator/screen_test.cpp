@@ -20,7 +20,8 @@ using test::RowColours;
 using test::RowText;
 
 // Places a field's characters (and their colour) into a row.
-void Put(std::string& text, std::string& colours, int column, const std::string& field, char colour) {
+void Put(std::string& text, std::string& colours, int column, const std::string& field,
+         char colour) {
   text.replace(column - 1, field.size(), field);
   colours.replace(column - 1, field.size(), field.size(), colour);
 }
@@ -29,8 +30,10 @@ std::string Repeat(char c, int n) { return std::string(n, c); }
 
 TEST(WorkScreen, TheFormRightAfterAStart) {
   test::RunScript("x");
-  const std::string doubleRule = Repeat(' ', 28) + Repeat('\xCD', 16) + Repeat(' ', 5) + Repeat('\xCD', 17);
-  const std::string singleRule = Repeat(' ', 28) + Repeat('\xC4', 16) + Repeat(' ', 5) + Repeat('\xC4', 17);
+  const std::string doubleRule =
+      Repeat(' ', 28) + Repeat('\xCD', 16) + Repeat(' ', 5) + Repeat('\xCD', 17);
+  const std::string singleRule =
+      Repeat(' ', 28) + Repeat('\xC4', 16) + Repeat(' ', 5) + Repeat('\xC4', 17);
   struct Line {
     int row;
     std::string label;  // empty: the row is not written at all

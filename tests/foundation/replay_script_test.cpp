@@ -18,7 +18,8 @@ using namespace std::string_literals;
 TEST(ReplayScript, KeysNamesAndCommands) {
   std::vector<ScriptEvent> ev;
   ScriptError err;
-  ASSERT_TRUE(ParseScript("a{esc}{Up}\n{CTRL-C}{f10}{code 200}{scan 59}{wait 7}{clock 01:02:03.04}", ev, err));
+  ASSERT_TRUE(ParseScript("a{esc}{Up}\n{CTRL-C}{f10}{code 200}{scan 59}{wait 7}{clock 01:02:03.04}",
+                          ev, err));
   ASSERT_EQ(ev.size(), 9u);
   EXPECT_EQ(ev[0].key, CharKey('a'));
   EXPECT_EQ(ev[1].key, CharKey(27));
@@ -89,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"carriage_return_in_braces", "{text a\rb}", 1, 8, "byte 13"},
         BadScript{"delete_in_braces", "{wait 1\x7f}", 1, 8, "byte 127"},
         // Bytes outside braces and in names are quoted escaped.
-        BadScript{"high_byte", "\x9b" "31m", 1, 1, "byte 155 ('\\x9b')"},
+        BadScript{"high_byte",
+                  "\x9b"
+                  "31m",
+                  1, 1, "byte 155 ('\\x9b')"},
         BadScript{"high_bytes_in_name", "{\xff\xfe}", 1, 1, "'{\\xff\\xfe}'"},
         BadScript{"backslash_in_name", "{a\\b}", 1, 1, "'{a\\\\b}'"},
         BadScript{"long_name_cut", std::string("{").append(500, 'Q').append("}"), 1, 1, "QQQ...}'"},
@@ -102,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Columns and lines are counted past any int.
         BadScript{"column_after_a_million_tabs", std::string(1000000, '\t').append("}"), 1, 1000001,
                   "RBRACE"},
-        BadScript{"line_after_300000_newlines", std::string(300000, '\n').append("\t\t{x}"), 300001, 3,
-                  "unknown name"}),
+        BadScript{"line_after_300000_newlines", std::string(300000, '\n').append("\t\t{x}"), 300001,
+                  3, "unknown name"}),
     [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
 
 TEST(ReplayScript, ScriptsPastTheSizeLimitAreRefusedAtOnce) {
@@ -113,7 +117,8 @@ TEST(ReplayScript, ScriptsPastTheSizeLimitAreRefusedAtOnce) {
   ASSERT_FALSE(ParseScript(text, script, err));
   EXPECT_EQ(err.line, 1u);
   EXPECT_EQ(err.column, 1u);
-  EXPECT_NE(err.message.find("longer than 134217728 bytes (128 MiB)"), std::string::npos) << err.message;
+  EXPECT_NE(err.message.find("longer than 134217728 bytes (128 MiB)"), std::string::npos)
+      << err.message;
   EXPECT_TRUE(script.Empty());
 
   text.pop_back();
@@ -156,18 +161,15 @@ TEST_P(ReplayScriptSize, KeysTakeOneOrTwoBytes) {
   EXPECT_LE(script.Bytes(), std::string_view(GetParam().text).size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReplayScriptSize,
-                         ::testing::Values(CompactCase{"x1250", 5}, CompactCase{"{ESC}{BS}{ENTER}{ctrl-z}", 4},
-                                           CompactCase{"{UP}{DOWN}{F10}{scan 0}", 8},
-                                           CompactCase{"{code 127}{code 128}{code 255}", 5},
-                                           CompactCase{"{wait 0}{wait 127}{wait 128}", 7},
-                                           CompactCase{"{wait 1000000000000}", 7},
-                                           CompactCase{"{clock 23:59:59.99}", 5},
-                                           CompactCase{"{text out.txt}", 9},
-                                           CompactCase{"{raw out.rgb}", 9}),
-                         [](const ::testing::TestParamInfo<CompactCase>& info) {
-                           return NameOfText(info.param.text);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplayScriptSize,
+    ::testing::Values(CompactCase{"x1250", 5}, CompactCase{"{ESC}{BS}{ENTER}{ctrl-z}", 4},
+                      CompactCase{"{UP}{DOWN}{F10}{scan 0}", 8},
+                      CompactCase{"{code 127}{code 128}{code 255}", 5},
+                      CompactCase{"{wait 0}{wait 127}{wait 128}", 7},
+                      CompactCase{"{wait 1000000000000}", 7}, CompactCase{"{clock 23:59:59.99}", 5},
+                      CompactCase{"{text out.txt}", 9}, CompactCase{"{raw out.rgb}", 9}),
+    [](const ::testing::TestParamInfo<CompactCase>& info) { return NameOfText(info.param.text); });
 
 // Tools and tests hand steps to the headless host as a list; every step, any
 // key code and any number included, comes back from the compact form as given.

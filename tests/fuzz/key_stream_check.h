@@ -23,8 +23,8 @@ inline constexpr uint64_t WAIT_MASK = 15;
 std::vector<ScriptEvent> KeyStreamEvents(const uint8_t* data, size_t size);
 
 struct CheckedRun {
-  int status = -1;         // the program's exit status (3 when a check failed)
-  std::string failure;     // empty when every check held
+  int status = -1;      // the program's exit status (3 when a check failed)
+  std::string failure;  // empty when every check held
   uint64_t keysChecked = 0;
 };
 

@@ -28,7 +28,8 @@ TEST(ScriptParseCorpus, EverySeedAndRegressionHoldsTheChecks) {
     for (const auto& entry : fs::directory_iterator(dir)) {
       if (!entry.is_regular_file()) continue;
       std::ifstream in(entry.path(), std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
       EXPECT_EQ(Check(bytes), "") << entry.path();
       ++seeds;
     }
@@ -38,9 +39,9 @@ TEST(ScriptParseCorpus, EverySeedAndRegressionHoldsTheChecks) {
 
 // Scripts that parse and scripts that fail in each way both meet the checks.
 TEST(ScriptParseChecks, HoldForGoodAndBadScripts) {
-  for (const std::string& script : {std::string("x{UP}\n{wait 5}"), std::string("{UP"),
-                                    std::string("ab\x01"), std::string("{shot a\0b}", 10),
-                                    std::string("\t}"), std::string("\n\n{\x1b}")})
+  for (const std::string& script :
+       {std::string("x{UP}\n{wait 5}"), std::string("{UP"), std::string("ab\x01"),
+        std::string("{shot a\0b}", 10), std::string("\t}"), std::string("\n\n{\x1b}")})
     EXPECT_EQ(Check(script), "") << script;
 }
 

@@ -74,10 +74,13 @@ std::string CheckScriptParse(const uint8_t* data, size_t size) {
     events.push_back(ScriptEvent{step.kind, step.key, step.count, std::string(step.path)});
   if (position != script.Bytes()) return "the parsed form does not read back to its end";
   if (events.size() != ExpectedSteps(text))
-    return "steps: " + std::to_string(events.size()) + ", expected " + std::to_string(ExpectedSteps(text));
+    return "steps: " + std::to_string(events.size()) + ", expected " +
+           std::to_string(ExpectedSteps(text));
   for (const ScriptEvent& ev : events) {
-    if (ev.kind == ScriptEvent::Kind::Wait && ev.count > MAX_WAIT_POLLS) return "a wait past its range";
-    if (ev.kind == ScriptEvent::Kind::Clock && ev.count >= 24ull * 3600 * 100) return "a clock past midnight";
+    if (ev.kind == ScriptEvent::Kind::Wait && ev.count > MAX_WAIT_POLLS)
+      return "a wait past its range";
+    if (ev.kind == ScriptEvent::Kind::Clock && ev.count >= 24ull * 3600 * 100)
+      return "a clock past midnight";
     if ((ev.kind == ScriptEvent::Kind::Shot || ev.kind == ScriptEvent::Kind::Text ||
          ev.kind == ScriptEvent::Kind::Raw) &&
         (ev.path.empty() || ev.path.find('\0') != std::string::npos))
@@ -86,7 +89,8 @@ std::string CheckScriptParse(const uint8_t* data, size_t size) {
       return "a key of neither one nor two bytes";
   }
   // The list form gives back the same compact form.
-  if (ReplayScript(events).Bytes() != script.Bytes()) return "the list form does not give the same script";
+  if (ReplayScript(events).Bytes() != script.Bytes())
+    return "the list form does not give the same script";
   return {};
 }
 

@@ -28,11 +28,13 @@ TEST(Pager, SevenPressesShowPagesOneToSixThenOne) {
     RunScript(Presses(presses));
     const int page = (presses - 1) % 6 + 1;
     EXPECT_EQ(HelpPage, page);
-    const std::string header = "ISTRUZIONI" + std::string(61, ' ') + "Pag. " + std::to_string(page) + "   ";
+    const std::string header =
+        "ISTRUZIONI" + std::string(61, ' ') + "Pag. " + std::to_string(page) + "   ";
     EXPECT_EQ(RowText(37), header) << presses;
     EXPECT_EQ(RowColours(37), std::string(78, '7') + "..") << presses;
     for (int line = 0; line < 16; ++line) {
-      EXPECT_EQ(RowText(38 + line), std::string(HELP_PAGES[page - 1][line], 80)) << presses << " row " << 38 + line;
+      EXPECT_EQ(RowText(38 + line), std::string(HELP_PAGES[page - 1][line], 80))
+          << presses << " row " << 38 + line;
       EXPECT_EQ(RowColours(38 + line), std::string(80, '7')) << presses << " row " << 38 + line;
     }
     for (int row = 54; row <= 60; ++row) EXPECT_EQ(RowColours(row), std::string(80, '.')) << row;
@@ -42,12 +44,15 @@ TEST(Pager, SevenPressesShowPagesOneToSixThenOne) {
 TEST(Pager, PageSixEndsWithTheDownloadLine) {
   RunScript(Presses(6));
   EXPECT_EQ(RowText(53), std::string(51, ' ') + "nusteligon.example/download  ");
-  EXPECT_EQ(RowText(52), "   crea un file '.pif' per il corretto funzionamento del programma MS-DOS.      ");
+  EXPECT_EQ(RowText(52),
+            "   crea un file '.pif' per il corretto funzionamento del programma MS-DOS.      ");
 }
 
 TEST(Pager, FootersAndIndexLinesStandWhereTheyBelong) {
-  const std::string next = std::string(39, ' ') + "PREMERE 'I' PER PROSEGUIRE" + std::string(15, ' ');
-  for (int page = 2; page <= 5; ++page) EXPECT_EQ(std::string(HELP_PAGES[page - 1][14], 80), next) << page;
+  const std::string next =
+      std::string(39, ' ') + "PREMERE 'I' PER PROSEGUIRE" + std::string(15, ' ');
+  for (int page = 2; page <= 5; ++page)
+    EXPECT_EQ(std::string(HELP_PAGES[page - 1][14], 80), next) << page;
   EXPECT_EQ(std::string(HELP_PAGES[0][14], 80),
             std::string(39, ' ') + "PREMERE 'I' PER LEGGERE LE ISTRUZIONI    ");
   EXPECT_EQ(std::string(HELP_PAGES[1][10], 80),
@@ -118,7 +123,8 @@ TEST(Pager, TypingWhileAPageIsShownLeavesTheHelpAreaAlone) {
   std::string before[17];
   for (int row = 37; row <= 53; ++row) before[row - 37] = RowText(row) + RowColours(row);
   RunScript("xii1250{DOWN}1000{BS}c{UP}{RIGHT}7");
-  for (int row = 37; row <= 53; ++row) EXPECT_EQ(RowText(row) + RowColours(row), before[row - 37]) << row;
+  for (int row = 37; row <= 53; ++row)
+    EXPECT_EQ(RowText(row) + RowColours(row), before[row - 37]) << row;
   EXPECT_EQ(RowText(15).substr(55, 11), "          7");
 }
 

@@ -190,8 +190,9 @@ TEST(PcKeyboard, EachKeyWithItsModifiersGivesThePcCode) {
       ASSERT_EQ(press.gives, PcGives::Code);
       const KeyCode want = c.expected < 256 ? CharKey(static_cast<uint8_t>(c.expected))
                                             : ScanKey(static_cast<uint8_t>(c.expected - 256));
-      EXPECT_TRUE(press.code == want) << "got length " << int(press.code.length) << " bytes "
-                                      << int(press.code.bytes[0]) << "," << int(press.code.bytes[1]);
+      EXPECT_TRUE(press.code == want)
+          << "got length " << int(press.code.length) << " bytes " << int(press.code.bytes[0]) << ","
+          << int(press.code.bytes[1]);
     }
   }
 }
@@ -234,14 +235,30 @@ TEST(PcKeyboard, UnicodeToCodePage437) {
     char32_t unicode;
     int byte;
   } cases[] = {
-      {U'A', 65},       {U' ', 32},       {U'~', 126},      {U'\u00E0', 133}, {U'\u00E8', 138},
-      {U'\u00EC', 141}, {U'\u00F9', 151}, {U'\u00B0', 248}, {U'\u2550', 205}, {U'\u2500', 196},
+      {U'A', 65},
+      {U' ', 32},
+      {U'~', 126},
+      {U'\u00E0', 133},
+      {U'\u00E8', 138},
+      {U'\u00EC', 141},
+      {U'\u00F9', 151},
+      {U'\u00B0', 248},
+      {U'\u2550', 205},
+      {U'\u2500', 196},
       {U'\u00A0', 255},  // no-break space
       // Not typed characters: the control range is the control keys'.
-      {U'\u20AC', 0},   {U'\x7F', 0},     {U'\t', 0},       {U'\r', 0},       {U'\x1B', 0},
-      {U'\u263A', 0},   {U'\u2302', 0},   {U'\u4E00', 0},   {0, 0},
+      {U'\u20AC', 0},
+      {U'\x7F', 0},
+      {U'\t', 0},
+      {U'\r', 0},
+      {U'\x1B', 0},
+      {U'\u263A', 0},
+      {U'\u2302', 0},
+      {U'\u4E00', 0},
+      {0, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(UnicodeToCp437(c.unicode), c.byte) << static_cast<uint32_t>(c.unicode);
+  for (const auto& c : cases)
+    EXPECT_EQ(UnicodeToCp437(c.unicode), c.byte) << static_cast<uint32_t>(c.unicode);
 }
 
 TEST(PcKeyboard, EveryCodePage437CharacterAboveAsciiMapsBack) {

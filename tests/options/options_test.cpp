@@ -20,7 +20,8 @@ ParsedOptions Parse(std::vector<std::string> words) {
 }
 
 TEST(Options, TableOfCommandLines) {
-  const HostChoice best = HostChoice::Best, window = HostChoice::Window, terminal = HostChoice::Terminal;
+  const HostChoice best = HostChoice::Best, window = HostChoice::Window,
+                   terminal = HostChoice::Terminal;
   const struct {
     std::vector<std::string> words;
     OptionsOutcome outcome;

@@ -54,9 +54,9 @@ class ProgramRun : public ::testing::Test {
     const std::string outPath = out.empty() ? dir_ + "/out" : out;
     // A sanitizer build's leak checker keeps its list of suppressions to
     // itself: standard error is the program's.
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY LSAN_OPTIONS=\"${LSAN_OPTIONS:-}:print_suppressions=0\" " +
-                                env + " '" NUS_PROGRAM "' " + args +
-                                " </dev/null >" + outPath + " 2>" + dir_ + "/err";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY LSAN_OPTIONS=\"${LSAN_OPTIONS:-}:print_suppressions=0\" " +
+        env + " '" NUS_PROGRAM "' " + args + " </dev/null >" + outPath + " 2>" + dir_ + "/err";
     const int raw = std::system(command.c_str());
     Outcome o{WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), "", ReadFile(dir_ + "/err")};
     if (out.empty()) o.out = ReadFile(outPath);
@@ -67,15 +67,16 @@ class ProgramRun : public ::testing::Test {
 };
 
 // One line on standard error, "nusteligon: " and the reason.
-void ExpectReasonLine(const std::string& err, const std::string& mentions, const std::string& what) {
+void ExpectReasonLine(const std::string& err, const std::string& mentions,
+                      const std::string& what) {
   EXPECT_EQ(err.rfind("nusteligon: ", 0), 0u) << what << ": " << err;
   EXPECT_EQ(err.find('\n'), err.size() - 1) << what << ": " << err;
   EXPECT_NE(err.find(mentions), std::string::npos) << what << ": " << err;
 }
 
 TEST_F(ProgramRun, MalformedCommandLinesGetTheUsageAndStatus2) {
-  for (const char* args : {"--bogus", "-x", "--scale 0", "--scale", "--scale=abc", "extra", "--window --terminal",
-                           "--terminal --fullscreen", "--help=yes"}) {
+  for (const char* args : {"--bogus", "-x", "--scale 0", "--scale", "--scale=abc", "extra",
+                           "--window --terminal", "--terminal --fullscreen", "--help=yes"}) {
     const Outcome o = Run(args);
     EXPECT_EQ(o.status, 2) << args;
     // Nothing on standard output: no report, so no host was started.
@@ -91,7 +92,8 @@ TEST_F(ProgramRun, HelpAndVersionOnStandardOutput) {
   Outcome o = Run("--help");
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out.rfind("Uso: nusteligon [", 0), 0u) << o.out;
-  for (const char* option : {"--window", "--terminal", "--fullscreen", "--scale N", "--mute", "--help", "--version"})
+  for (const char* option :
+       {"--window", "--terminal", "--fullscreen", "--scale N", "--mute", "--help", "--version"})
     EXPECT_NE(o.out.find(std::string("  ") + option + " "), std::string::npos) << option;
   EXPECT_EQ(o.err, "");
   o = Run("--version");
@@ -175,8 +177,9 @@ TEST_F(ProgramRun, ReportTakesOneKeyInATerminalAndGivesItBack) {
     Tmux tmux(dir_, ++n);
     const std::string script = dir_ + "/run.sh";
     std::ofstream(script) << "stty -a >" << dir_ << "/before\n"
-                          << "bash -c 'echo $$ >" << dir_ << "/pid; exec env -u DISPLAY -u WAYLAND_DISPLAY " NUS_PROGRAM
-                             "' >" << dir_ << "/out 2>/dev/null\n"
+                          << "bash -c 'echo $$ >" << dir_
+                          << "/pid; exec env -u DISPLAY -u WAYLAND_DISPLAY " NUS_PROGRAM "' >"
+                          << dir_ << "/out 2>/dev/null\n"
                           << "echo \"status $?\" >" << dir_ << "/status\n"
                           << "stty -a >" << dir_ << "/after\n"
                           << "sleep 30\n";
@@ -184,7 +187,8 @@ TEST_F(ProgramRun, ReportTakesOneKeyInATerminalAndGivesItBack) {
     ASSERT_TRUE(WaitFor(dir_ + "/out", "Hit any key")) << c.name;
     // Keys typed before the wait begins are discarded: the key goes once
     // the terminal has left line mode.
-    ASSERT_TRUE(WaitUntil([&] { return tmux.KeyMode(); })) << c.name << ": the terminal stayed in line mode";
+    ASSERT_TRUE(WaitUntil([&] { return tmux.KeyMode(); }))
+        << c.name << ": the terminal stayed in line mode";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // Nothing ends it before a key comes.
     EXPECT_EQ(ReadFile(dir_ + "/status"), "") << c.name;
@@ -195,10 +199,12 @@ TEST_F(ProgramRun, ReportTakesOneKeyInATerminalAndGivesItBack) {
       ASSERT_GT(pid, 0) << c.name;
       ASSERT_EQ(kill(pid, SIGTERM), 0) << c.name;
     }
-    ASSERT_TRUE(WaitFor(dir_ + "/status", "status")) << c.name << ": the key did not end the report";
+    ASSERT_TRUE(WaitFor(dir_ + "/status", "status"))
+        << c.name << ": the key did not end the report";
     EXPECT_EQ(ReadFile(dir_ + "/status"), std::string("status ") + c.status + "\n") << c.name;
     ASSERT_TRUE(WaitFor(dir_ + "/after", "speed")) << c.name;
-    EXPECT_EQ(ReadFile(dir_ + "/after"), ReadFile(dir_ + "/before")) << c.name << ": terminal settings changed";
+    EXPECT_EQ(ReadFile(dir_ + "/after"), ReadFile(dir_ + "/before"))
+        << c.name << ": terminal settings changed";
     std::remove((dir_ + "/status").c_str());
     std::remove((dir_ + "/after").c_str());
     std::remove((dir_ + "/out").c_str());

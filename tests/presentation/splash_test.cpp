@@ -66,8 +66,10 @@ TEST(SplashStateTest, CourseOfSizeAndDepth) {
     long frame;
     double amplitude, depth;
   };
-  const Row table[] = {{1, 176.19004, 0.99466576},    {2, 173.12688, 0.99177014},
-                       {100, 42.143961, 0.52358456},  {1000, 44.404833, 2.2019495},
+  const Row table[] = {{1, 176.19004, 0.99466576},
+                       {2, 173.12688, 0.99177014},
+                       {100, 42.143961, 0.52358456},
+                       {1000, 44.404833, 2.2019495},
                        {10000, 4.6988626, 0.030268996}};
   ResetRandom();
   SplashState s = InitialSplashState();
@@ -108,7 +110,8 @@ TEST(SplashTest, FirstFrameOnScreen) {
   EXPECT_EQ(Screen.foreground, 12);
 
   EXPECT_EQ(test::RowText(22), test::Padded(std::string(35, ' ') + "presenta"));
-  EXPECT_EQ(test::RowColours(22), test::Padded(std::string(35, '.') + "bbbbbbbb", 80).replace(43, 37, 37, '.'));
+  EXPECT_EQ(test::RowColours(22),
+            test::Padded(std::string(35, '.') + "bbbbbbbb", 80).replace(43, 37, 37, '.'));
   EXPECT_EQ(test::RowText(24), test::Padded(std::string(26, ' ') + "NUSTELIGON IN LIRE ED EURO"));
   // The star crosses the start of the address and drops those cells; the
   // rest stands in columns 31 to 48.
@@ -142,7 +145,8 @@ TEST(SplashTest, KeyEndsItAndIsUsedUp) {
   };
   // One work-screen pass follows: its poll finds the script used up. Had the
   // key been left for the work screen, it would take a second pass.
-  for (const Case& c : {Case{"5", 1}, Case{"{F1}", 1}, Case{"{UP}", 1}, Case{"{ESC}", 1}, Case{"{wait 6}7", 7}}) {
+  for (const Case& c :
+       {Case{"5", 1}, Case{"{F1}", 1}, Case{"{UP}", 1}, Case{"{ESC}", 1}, Case{"{wait 6}7", 7}}) {
     const test::ScriptRun run = RunScript(c.script);
     EXPECT_EQ(run.status, 0) << c.script;
     EXPECT_EQ(run.frames, c.frames) << c.script;

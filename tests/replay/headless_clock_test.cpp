@@ -38,15 +38,17 @@ TEST_P(HeadlessClock, ShowsWhatThePcShowsAfterAsManyTicks) {
   EXPECT_EQ(got.hundredths, want.hundredths);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ticks, HeadlessClock,
-    ::testing::Values(TickCase{"midnight", 0}, TickCase{"one_tick", 1},
-                      TickCase{"one_second", 19}, TickCase{"one_hour", 65543},
-                      // A whole count of timer periods, and just either side.
-                      TickCase{"period_less_one", PIT_HZ - 1}, TickCase{"one_period", PIT_HZ},
-                      TickCase{"period_and_one", PIT_HZ + 1},
-                      TickCase{"last_tick_of_the_day", TICKS_PER_DAY - 1}),
-    [](const ::testing::TestParamInfo<TickCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ticks, HeadlessClock,
+                         ::testing::Values(TickCase{"midnight", 0}, TickCase{"one_tick", 1},
+                                           TickCase{"one_second", 19}, TickCase{"one_hour", 65543},
+                                           // A whole count of timer periods, and just either side.
+                                           TickCase{"period_less_one", PIT_HZ - 1},
+                                           TickCase{"one_period", PIT_HZ},
+                                           TickCase{"period_and_one", PIT_HZ + 1},
+                                           TickCase{"last_tick_of_the_day", TICKS_PER_DAY - 1}),
+                         [](const ::testing::TestParamInfo<TickCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace nus

@@ -43,8 +43,8 @@ struct ToolRun {
 
 // Runs the tool in dir with the given arguments; standard input from stdinPath,
 // standard output to stdoutPath (a file in dir when empty).
-ToolRun RunTool(const fs::path& dir, const std::vector<std::string>& args, const std::string& stdinPath,
-                const std::string& stdoutPath) {
+ToolRun RunTool(const fs::path& dir, const std::vector<std::string>& args,
+                const std::string& stdinPath, const std::string& stdoutPath) {
   const fs::path outFile = dir / ".out", errFile = dir / ".err";
   const std::string out = stdoutPath.empty() ? outFile.string() : stdoutPath;
   std::vector<std::string> argv = {NUS_REPLAY};
@@ -112,7 +112,8 @@ void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 class ReplayTool : public ::testing::TestWithParam<ToolCase> {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("nus-replay-tool-" + std::to_string(getpid()) + "-" + GetParam().name);
+    dir_ = fs::temp_directory_path() /
+           ("nus-replay-tool-" + std::to_string(getpid()) + "-" + GetParam().name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -57,7 +57,8 @@ constexpr int ADDRESS_FIRST_COLUMN = 51 - 1;
 constexpr int ADDRESS_LAST_COLUMN = 68 - 1;
 
 bool InAddress(int cellRow, int cellColumn) {
-  return cellRow == ADDRESS_ROW && cellColumn >= ADDRESS_FIRST_COLUMN && cellColumn <= ADDRESS_LAST_COLUMN;
+  return cellRow == ADDRESS_ROW && cellColumn >= ADDRESS_FIRST_COLUMN &&
+         cellColumn <= ADDRESS_LAST_COLUMN;
 }
 
 struct Memory {
@@ -118,8 +119,12 @@ void Take(Picture& p, const void* frame) {
 // screen, at the poll after the first R and at the poll after the last key.
 class PicturingHost final : public test::ForwardingHost {
  public:
-  PicturingHost(std::vector<ScriptEvent> events, Picture& firstStart, Picture& firstRestart, Picture& last)
-      : ForwardingHost(std::move(events)), firstStart_(firstStart), firstRestart_(firstRestart), last_(last) {}
+  PicturingHost(std::vector<ScriptEvent> events, Picture& firstStart, Picture& firstRestart,
+                Picture& last)
+      : ForwardingHost(std::move(events)),
+        firstStart_(firstStart),
+        firstRestart_(firstRestart),
+        last_(last) {}
 
   KeyRead ReadKey(KeyCode& key) override {
     const void* frame = __builtin_frame_address(0);
@@ -180,7 +185,8 @@ TEST(RestartSoak, TenThousandRestartsLeaveEverythingAsTheFirstStart) {
     for (int c = 0; c < GRID_COLUMNS; ++c) {
       const ShadowCell& p = a.surface.cells[r][c];
       const ShadowCell& q = b.surface.cells[r][c];
-      if (p.shown != q.shown || p.character != q.character || (!InAddress(r, c) && p.colour != q.colour))
+      if (p.shown != q.shown || p.character != q.character ||
+          (!InAddress(r, c) && p.colour != q.colour))
         ++cellsDiffering;
     }
   EXPECT_EQ(cellsDiffering, 0);
@@ -188,7 +194,8 @@ TEST(RestartSoak, TenThousandRestartsLeaveEverythingAsTheFirstStart) {
   EXPECT_EQ(std::memcmp(a.amounts, b.amounts, sizeof a.amounts), 0);
   EXPECT_EQ(std::memcmp(a.totals, b.totals, sizeof a.totals), 0);
   for (int r = 0; r < AMOUNT_ROWS; ++r)
-    for (int c = 0; c < CURRENCY_COLUMNS; ++c) EXPECT_EQ(b.entries[r][c], a.entries[r][c]) << r << "," << c;
+    for (int c = 0; c < CURRENCY_COLUMNS; ++c)
+      EXPECT_EQ(b.entries[r][c], a.entries[r][c]) << r << "," << c;
   EXPECT_EQ(b.cursor.row, a.cursor.row);
   EXPECT_EQ(b.cursor.column, a.cursor.column);
   EXPECT_EQ(std::memcmp(&a.colours, &b.colours, sizeof a.colours), 0);
@@ -197,10 +204,11 @@ TEST(RestartSoak, TenThousandRestartsLeaveEverythingAsTheFirstStart) {
 
   // The restarts allocate nothing, so no page is touched after the first one.
   const Picture& f = FirstRestart;
-  std::printf("restarts=%d VmRSS kB: first start %ld, first restart %ld, last restart %ld; "
-              "VmHWM kB: first start %ld, first restart %ld, last restart %ld\n",
-              host.Restarts(), a.memory.rssKb, f.memory.rssKb, b.memory.rssKb, a.memory.peakKb,
-              f.memory.peakKb, b.memory.peakKb);
+  std::printf(
+      "restarts=%d VmRSS kB: first start %ld, first restart %ld, last restart %ld; "
+      "VmHWM kB: first start %ld, first restart %ld, last restart %ld\n",
+      host.Restarts(), a.memory.rssKb, f.memory.rssKb, b.memory.rssKb, a.memory.peakKb,
+      f.memory.peakKb, b.memory.peakKb);
   RecordProperty("restarts", host.Restarts());
   RecordProperty("vmhwm_first_restart_kb", static_cast<int>(f.memory.peakKb));
   RecordProperty("vmhwm_last_restart_kb", static_cast<int>(b.memory.peakKb));

@@ -16,7 +16,8 @@ std::vector<ScriptEvent> ParsedScript(std::string_view script, bool* parsed) {
   const bool ok = ParseScript(script, events, error);
   if (parsed) *parsed = ok;
   if (!ok) {
-    ADD_FAILURE() << "script error at " << error.line << ":" << error.column << ": " << error.message;
+    ADD_FAILURE() << "script error at " << error.line << ":" << error.column << ": "
+                  << error.message;
     events.clear();
   }
   return events;

@@ -93,7 +93,7 @@ TEST(TextCellTest, CharacterComesOutDecodedInItsColourOnBlack) {
     char32_t unicode;
     char ascii;
   };
-  const Case cases[] = {{'A', U'A', 'A'},      {0x8A, U'\u00E8', 'e'}, {0x85, U'\u00E0', 'a'},
+  const Case cases[] = {{'A', U'A', 'A'},       {0x8A, U'\u00E8', 'e'}, {0x85, U'\u00E0', 'a'},
                         {0x8D, U'\u00EC', 'i'}, {0x97, U'\u00F9', 'u'}, {0xF8, U'\u00B0', 'o'},
                         {0xCD, U'\u2550', '='}, {0xC4, U'\u2500', '-'}, {0xBA, U'\u2551', '|'}};
   GraphicsSurface& s = Blank();
@@ -143,8 +143,8 @@ TEST(ColourPlanTest, Nearest256PicksTheClosestFixedColour) {
     Rgb colour;
     int index;
   };
-  const Case cases[] = {{{0, 0, 0}, 16},        {{255, 255, 255}, 231}, {{95, 135, 175}, 67},
-                        {{8, 8, 8}, 232},       {{0xAA, 0x00, 0x00}, 124},  // 175,0,0
+  const Case cases[] = {{{0, 0, 0}, 16},           {{255, 255, 255}, 231},    {{95, 135, 175}, 67},
+                        {{8, 8, 8}, 232},          {{0xAA, 0x00, 0x00}, 124},  // 175,0,0
                         {{0x55, 0x55, 0x55}, 240}, {{0xFF, 0x55, 0x55}, 203}};
   for (const Case& c : cases) EXPECT_EQ(Nearest256(c.colour), c.index);
 }

@@ -126,9 +126,13 @@ class Pane {
   }
 
   std::string Dir() const { return dir_; }
-  std::string Show(const std::string& format) { return Trimmed(Run(tmux_ + "display -p -t t '" + format + "'")); }
+  std::string Show(const std::string& format) {
+    return Trimmed(Run(tmux_ + "display -p -t t '" + format + "'"));
+  }
   void Keys(const std::string& keys) { Run(tmux_ + "send-keys -t t " + keys); }
-  std::vector<std::u32string> Capture() { return DecodeLines(Run(tmux_ + "capture-pane -p -N -t t")); }
+  std::vector<std::u32string> Capture() {
+    return DecodeLines(Run(tmux_ + "capture-pane -p -N -t t"));
+  }
   std::string Settings() { return Run("stty -a -F " + Show("#{pane_tty}") + " 2>&1"); }
   bool Ended() { return !ReadFile(dir_ + "/after").empty(); }
   bool Suspended() { return !ReadFile(dir_ + "/suspended").empty(); }
@@ -151,14 +155,16 @@ bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 std::string WithoutSize(std::string settings) {
   const size_t rows = settings.find("rows ");
   const size_t end = settings.find("line = ");
-  if (rows != std::string::npos && end != std::string::npos && end > rows) settings.erase(rows, end - rows);
+  if (rows != std::string::npos && end != std::string::npos && end > rows)
+    settings.erase(rows, end - rows);
   return settings;
 }
 
 // The terminal as the shell had it, and the program's hands off it.
 void ExpectGivenBack(Pane& pane) {
   ASSERT_TRUE(WaitFor([&] { return pane.Ended(); })) << "the program did not end";
-  EXPECT_EQ(WithoutSize(ReadFile(pane.Dir() + "/after")), WithoutSize(ReadFile(pane.Dir() + "/before")));
+  EXPECT_EQ(WithoutSize(ReadFile(pane.Dir() + "/after")),
+            WithoutSize(ReadFile(pane.Dir() + "/before")));
   EXPECT_EQ(pane.Show("#{alternate_on}"), "0");
   EXPECT_EQ(pane.Show("#{cursor_flag}"), "1");
 }
@@ -169,7 +175,8 @@ void ExpectRawWhileRunning(Pane& pane) {
   std::vector<std::string> flags;
   for (std::string w; words >> w;) flags.push_back(w);
   for (const char* flag : {"-icanon", "-echo", "-isig", "-ixon"})
-    EXPECT_NE(std::find(flags.begin(), flags.end(), flag), flags.end()) << flag << " in\n" << settings;
+    EXPECT_NE(std::find(flags.begin(), flags.end(), flag), flags.end()) << flag << " in\n"
+                                                                        << settings;
   EXPECT_EQ(pane.Show("#{cursor_flag}"), "0");
 }
 
@@ -177,8 +184,8 @@ void ExpectRawWhileRunning(Pane& pane) {
 // standing at (top, left) of the pane: every cell where the replay has a
 // character shows that character; where it has none (graphics or nothing),
 // a blank or a block character. Around them the pane stays blank.
-void ExpectSameText(const std::vector<std::u32string>& pane, const std::string& replayText, int top = 0,
-                    int left = 0) {
+void ExpectSameText(const std::vector<std::u32string>& pane, const std::string& replayText,
+                    int top = 0, int left = 0) {
   const std::vector<std::u32string> replay = DecodeLines(replayText);
   ASSERT_GE(replay.size(), 121u);
   ASSERT_GE(pane.size(), static_cast<size_t>(60 + top));
@@ -216,7 +223,7 @@ void ExpectSameText(const std::vector<std::u32string>& pane, const std::string& 
 struct SizeCase {
   const char* name;
   int width, height;
-  int top, left;  // where the 80 x 60 cells stand
+  int top, left;                        // where the 80 x 60 cells stand
   int grownWidth = 0, grownHeight = 0;  // the terminal resized to this once the program runs
 };
 void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
@@ -225,7 +232,8 @@ class TerminalSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
 bool RowHas(Pane& pane, int row, const std::u32string& text) {
   const auto rows = pane.Capture();
-  return rows.size() > static_cast<size_t>(row) && rows[static_cast<size_t>(row)].find(text) != std::u32string::npos;
+  return rows.size() > static_cast<size_t>(row) &&
+         rows[static_cast<size_t>(row)].find(text) != std::u32string::npos;
 }
 
 TEST_P(TerminalSizeTest, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
@@ -235,8 +243,10 @@ TEST_P(TerminalSizeTest, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
   ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); })) << "the program did not take the terminal";
   if (size.grownWidth) {
     pane.Resize(size.grownWidth, size.grownHeight);
-    ASSERT_TRUE(WaitFor([&] { return pane.Show("#{pane_width}x#{pane_height}") ==
-                                     std::to_string(size.grownWidth) + "x" + std::to_string(size.grownHeight); }));
+    ASSERT_TRUE(WaitFor([&] {
+      return pane.Show("#{pane_width}x#{pane_height}") ==
+             std::to_string(size.grownWidth) + "x" + std::to_string(size.grownHeight);
+    }));
   }
   ExpectRawWhileRunning(pane);
 
@@ -250,7 +260,8 @@ TEST_P(TerminalSizeTest, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
   const std::string replay = ReadFile(replayFile);
 
   // The keys travel through tmux: wait for their last effect.
-  EXPECT_TRUE(WaitFor([&] { return RowHas(pane, size.top + 17, U"20.00"); })) << "B1 never showed 20.00";
+  EXPECT_TRUE(WaitFor([&] { return RowHas(pane, size.top + 17, U"20.00"); }))
+      << "B1 never showed 20.00";
   ExpectSameText(pane.Capture(), replay, size.top, size.left);
 
   pane.Keys("Escape");
@@ -259,7 +270,8 @@ TEST_P(TerminalSizeTest, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TerminalSizeTest,
-                         ::testing::Values(SizeCase{"exact", 80, 60, 0, 0}, SizeCase{"larger", 100, 70, 5, 10},
+                         ::testing::Values(SizeCase{"exact", 80, 60, 0, 0},
+                                           SizeCase{"larger", 100, 70, 5, 10},
                                            SizeCase{"one_more", 83, 63, 1, 1},
                                            SizeCase{"grown", 80, 60, 6, 11, 102, 72}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -280,7 +292,10 @@ TEST_P(TerminalSignalTest, SignalGivesTheTerminalBack) {
   Pane pane(GetParam().name, 80, 60, NUS_PROGRAM);
   ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); }));
   pane.Keys("x");
-  ASSERT_TRUE(WaitFor([&] { return pane.Capture().size() > 15 && pane.Capture()[14].find(U"Importo") != std::u32string::npos; }));
+  ASSERT_TRUE(WaitFor([&] {
+    return pane.Capture().size() > 15 &&
+           pane.Capture()[14].find(U"Importo") != std::u32string::npos;
+  }));
   ExpectRawWhileRunning(pane);
   ASSERT_GT(pane.Pid(), 0);
   if (GetParam().keys) {
@@ -295,12 +310,13 @@ TEST_P(TerminalSignalTest, SignalGivesTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, TerminalSignalTest,
-    ::testing::Values(SignalCase{"sigterm", SIGTERM}, SignalCase{"sighup", SIGHUP}, SignalCase{"sigint", SIGINT},
-                      SignalCase{"sigsegv", SIGSEGV}, SignalCase{"ctrl_c", SIGINT, "C-c"},
-                      SignalCase{"sigquit", SIGQUIT}, SignalCase{"sigpipe", SIGPIPE},
-                      SignalCase{"sigusr1", SIGUSR1}, SignalCase{"sigusr2", SIGUSR2},
-                      SignalCase{"sigalrm", SIGALRM}, SignalCase{"sigxcpu", SIGXCPU},
-                      SignalCase{"sigxfsz", SIGXFSZ}, SignalCase{"sigsys", SIGSYS}, SignalCase{"sigtrap", SIGTRAP},
+    ::testing::Values(SignalCase{"sigterm", SIGTERM}, SignalCase{"sighup", SIGHUP},
+                      SignalCase{"sigint", SIGINT}, SignalCase{"sigsegv", SIGSEGV},
+                      SignalCase{"ctrl_c", SIGINT, "C-c"}, SignalCase{"sigquit", SIGQUIT},
+                      SignalCase{"sigpipe", SIGPIPE}, SignalCase{"sigusr1", SIGUSR1},
+                      SignalCase{"sigusr2", SIGUSR2}, SignalCase{"sigalrm", SIGALRM},
+                      SignalCase{"sigxcpu", SIGXCPU}, SignalCase{"sigxfsz", SIGXFSZ},
+                      SignalCase{"sigsys", SIGSYS}, SignalCase{"sigtrap", SIGTRAP},
                       SignalCase{"sigvtalrm", SIGVTALRM}, SignalCase{"sigprof", SIGPROF},
                       SignalCase{"sigpoll", SIGPOLL}, SignalCase{"sigpwr", SIGPWR},
                       SignalCase{"sigrtmin", SIGRTMIN}, SignalCase{"sigrtmax", SIGRTMAX}),
@@ -352,7 +368,8 @@ TEST_P(TerminalStopTest, StopHandsTheTerminalBackAndReturnTakesItAgain) {
       << "the terminal's modes were not set again";
   ExpectRawWhileRunning(pane);
   pane.Keys("5");
-  EXPECT_TRUE(WaitFor([&] { return RowHas(pane, 14, U"125.05"); })) << "keys after the return are lost";
+  EXPECT_TRUE(WaitFor([&] { return RowHas(pane, 14, U"125.05"); }))
+      << "keys after the return are lost";
   pane.Keys("Escape");
   ExpectGivenBack(pane);
   EXPECT_EQ(pane.Status(), 0);
@@ -370,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, TerminalStopTest,
 struct RefusalCase {
   const char* name;
   int width, height;
-  const char* environment;  // set for the program only
+  const char* environment;          // set for the program only
   std::vector<std::string> reason;  // the standard error line holds each of these
 };
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
@@ -380,14 +397,16 @@ class TerminalRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 // A terminal description with no cursor movement at all, compiled for the
 // test into a folder of its own.
 std::string NoCursorTerminfo() {
-  const std::string dir = std::string(::testing::TempDir()) + "nus_terminfo_" + std::to_string(getpid());
+  const std::string dir =
+      std::string(::testing::TempDir()) + "nus_terminfo_" + std::to_string(getpid());
   const std::string source = dir + ".src";
   std::ofstream(source) << "nocup|a terminal without cursor movement,\n"
                            "\tam, cols#80, lines#60,\n"
                            "\tbel=^G, cr=\\r, cud1=\\n, ind=\\n,\n";
   std::filesystem::remove_all(dir);
   // An empty answer tells the caller tic is missing or refused the entry.
-  if (std::system(("tic -x -o '" + dir + "' '" + source + "' >/dev/null 2>&1").c_str()) != 0) return "";
+  if (std::system(("tic -x -o '" + dir + "' '" + source + "' >/dev/null 2>&1").c_str()) != 0)
+    return "";
   return dir;
 }
 
@@ -405,7 +424,8 @@ TEST_P(TerminalRefusalTest, ReportOnTheNormalScreenAndTheReasonOnStandardError) 
             "env " + environment + " " + NUS_PROGRAM + " 2> err");
   auto reportShown = [&] {
     for (const auto& row : pane.Capture())
-      if (row.find(U"Illegal function call in module NUSTELIG at address") != std::u32string::npos) return true;
+      if (row.find(U"Illegal function call in module NUSTELIG at address") != std::u32string::npos)
+        return true;
     return false;
   };
   ASSERT_TRUE(WaitFor(reportShown));
@@ -434,16 +454,19 @@ TEST_P(TerminalRefusalTest, ReportOnTheNormalScreenAndTheReasonOnStandardError) 
   EXPECT_EQ(why.rfind("nusteligon: ", 0), 0u) << why;
   EXPECT_EQ(std::count(why.begin(), why.end(), '\n'), 1) << why;
   EXPECT_EQ(why.back(), '\n');
-  for (const std::string& part : refusal.reason) EXPECT_NE(why.find(part), std::string::npos) << part << " in " << why;
+  for (const std::string& part : refusal.reason)
+    EXPECT_NE(why.find(part), std::string::npos) << part << " in " << why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, TerminalRefusalTest,
     ::testing::Values(
-        RefusalCase{"short", 80, 40, "", {"80 x 40", "80 x 60", "ingrandire la finestra", "carattere"}},
+        RefusalCase{
+            "short", 80, 40, "", {"80 x 40", "80 x 60", "ingrandire la finestra", "carattere"}},
         RefusalCase{"narrow", 79, 60, "", {"79 x 60", "80 x 60"}},
         RefusalCase{"dumb", 80, 60, "TERM=dumb", {"\"dumb\"", "cursore"}},
-        RefusalCase{"no_cursor", 80, 60, "TERMINFO=@TERMINFO@ TERM=nocup", {"\"nocup\"", "cursore"}},
+        RefusalCase{
+            "no_cursor", 80, 60, "TERMINFO=@TERMINFO@ TERM=nocup", {"\"nocup\"", "cursore"}},
         RefusalCase{"unknown", 80, 60, "TERM=no-such-terminal", {"\"no-such-terminal\"", "TERM"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -462,7 +485,8 @@ class TerminalRedirectedTest : public ::testing::TestWithParam<RedirectedCase> {
 TEST_P(TerminalRedirectedTest, RedirectedKeysStillShowOnTheTerminal) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const RedirectedCase& way = GetParam();
-  const std::string fifo = std::string(::testing::TempDir()) + "nus_tmux_keys_" + way.name + std::to_string(getpid());
+  const std::string fifo =
+      std::string(::testing::TempDir()) + "nus_tmux_keys_" + way.name + std::to_string(getpid());
   unlink(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   Pane pane(std::string("redirected_") + way.name, 80, 60, std::string(NUS_PROGRAM) + " < " + fifo);

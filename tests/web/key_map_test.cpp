@@ -34,8 +34,8 @@ const Case CASES[] = {
     {"è", "BracketLeft", 0, NONE, 138, false},
     {"à", "Quote", 0, NONE, 133, false},
     {"°", "Quote", 0, SHIFT, 248, false},
-    {"€", "KeyE", 0, CTRL | ALT, NOTHING, false},  // not in code page 437
-    {"@", "Semicolon", 0, CTRL | ALT, '@', false}, // AltGr
+    {"€", "KeyE", 0, CTRL | ALT, NOTHING, false},   // not in code page 437
+    {"@", "Semicolon", 0, CTRL | ALT, '@', false},  // AltGr
     // Control keys.
     {"Backspace", "Backspace", 0, NONE, 8, true},
     {"Backspace", "Backspace", 0, CTRL, 127, true},
@@ -46,7 +46,7 @@ const Case CASES[] = {
     {"Escape", "Escape", 0, NONE, 27, true},
     {"c", "KeyC", 0, CTRL, 3, false},
     {"C", "KeyC", 0, CTRL | SHIFT, 3, false},
-    {"с", "KeyC", 0, CTRL, 3, false},  // Cyrillic layout, same key
+    {"с", "KeyC", 0, CTRL, 3, false},             // Cyrillic layout, same key
     {"Pause", "Pause", 0, CTRL, NOTHING, false},  // Ctrl+Break
     {"Cancel", "Pause", 0, CTRL, NOTHING, false},
     // The cursor block.
@@ -113,8 +113,8 @@ TEST(WebKeyMap, BrowserKeysArriveInThePcForms) {
     ASSERT_TRUE(m.deliver);
     KeyCode want = c.expected < 256 ? CharKey(static_cast<uint8_t>(c.expected))
                                     : ScanKey(static_cast<uint8_t>(c.expected - 256));
-    EXPECT_EQ(m.key, want) << "got length " << int(m.key.length) << " bytes "
-                           << int(m.key.bytes[0]) << "," << int(m.key.bytes[1]);
+    EXPECT_EQ(m.key, want) << "got length " << int(m.key.length) << " bytes " << int(m.key.bytes[0])
+                           << "," << int(m.key.bytes[1]);
   }
 }
 

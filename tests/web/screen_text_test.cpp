@@ -43,10 +43,8 @@ struct Case {
 const Case CASES[] = {
     {"", "Campo attivo A) Importo da pagare in EURO: 0.00 in EURO, 0 in LIRE."},
     {"5", "Campo attivo A) Importo da pagare in EURO: 0.05 in EURO, 97 in LIRE."},
-    {"1250{DOWN}{RIGHT}",
-     "Campo attivo B1) Parte contanti in LIRE: 0.00 in EURO, 0 in LIRE."},
-    {"1250{DOWN}2000",
-     "Campo attivo B1) Parte contanti in EURO: 20.00 in EURO, 38725 in LIRE."},
+    {"1250{DOWN}{RIGHT}", "Campo attivo B1) Parte contanti in LIRE: 0.00 in EURO, 0 in LIRE."},
+    {"1250{DOWN}2000", "Campo attivo B1) Parte contanti in EURO: 20.00 in EURO, 38725 in LIRE."},
     {"1250{DOWN}2000{DOWN}5000",
      "Campo attivo B2) Parte contanti in EURO: 50.00 in EURO, 96814 in LIRE. "
      "Resto: 57.50 in EURO, 111336 in LIRE."},
@@ -84,18 +82,17 @@ TEST(WebScreenReader, TextCopyHoldsTheSixtyRowsAsTheScreenShowsThem) {
   for (char ch : text) lines += ch == '\n';
   EXPECT_EQ(lines, 60);
   EXPECT_EQ(text.back(), '\n');
-  EXPECT_EQ(Line(text, 15),
-            "    A) Importo da pagare in EURO       12.50  in LIRE        24203");
-  EXPECT_EQ(Line(text, 24),
-            "                   Resto in EURO       57.50  in LIRE       111336");
+  EXPECT_EQ(Line(text, 15), "    A) Importo da pagare in EURO       12.50  in LIRE        24203");
+  EXPECT_EQ(Line(text, 24), "                   Resto in EURO       57.50  in LIRE       111336");
   // The rules in their Unicode forms, trailing blanks dropped.
-  EXPECT_EQ(Line(text, 16), std::string(28, ' ') + [] {
-    std::string s;
-    for (int i = 0; i < 16; ++i) s += "\u2550";
-    s += "     ";
-    for (int i = 0; i < 17; ++i) s += "\u2550";
-    return s;
-  }());
+  EXPECT_EQ(
+      Line(text, 16), std::string(28, ' ') + [] {
+        std::string s;
+        for (int i = 0; i < 16; ++i) s += "\u2550";
+        s += "     ";
+        for (int i = 0; i < 17; ++i) s += "\u2550";
+        return s;
+      }());
   EXPECT_EQ(Line(text, 17), "");
 }
 
@@ -115,9 +112,9 @@ TEST(WebScreenReader, TextCopyChangesWithCharactersNotWithColours) {
 // The keypad's buttons hand over exactly the key their token stands for in
 // the replay script language.
 TEST(WebKeypad, EveryButtonTokenGivesTheReplaysKey) {
-  const char* const TOKENS[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                "{UP}", "{DOWN}", "{LEFT}", "{RIGHT}", "C", "{BS}", "I", "R",
-                                "{ESC}"};
+  const char* const TOKENS[] = {"0", "1",    "2", "3",    "4",      "5",      "6",
+                                "7", "8",    "9", "{UP}", "{DOWN}", "{LEFT}", "{RIGHT}",
+                                "C", "{BS}", "I", "R",    "{ESC}"};
   for (const char* token : TOKENS) {
     SCOPED_TRACE(token);
     auto events = test::ParsedScript(token);
