@@ -63,23 +63,62 @@ void ScrollWindow() {
   gSurface.dirty = true;
 }
 
-void DrawGlyph(int row, int column, uint8_t character) {
-  const int h = gText.cellHeight;
-  const uint8_t* glyph = h == 8 ? FONT_8X8[character] : FONT_8X16[character];
-  const uint8_t fg = static_cast<uint8_t>(gText.foreground);
-  const int y0 = (row - 1) * h;
+// Every glyph of the 8 x 8 set as its eight pixel rows of ink masks, so
+// that drawing a cell is eight loads, eight masks and eight stores. Built
+// once from the font before the program starts; the font never changes.
+struct CellMasks {
+  uint64_t rows[256][8];
+};
+
+CellMasks BuildCellMasks() {
+  CellMasks masks{};
+  for (int c = 0; c < 256; ++c)
+    for (int y = 0; y < 8; ++y) masks.rows[c][y] = GLYPH_ROW_MASK.bytes[FONT_8X8[c][y]];
+  return masks;
+}
+
+const CellMasks CELL_MASKS = BuildCellMasks();
+
+// One cell of the 60-row grid, the grid the system writes on: the pixel
+// rows are all worked out before the first is stored.
+inline void DrawCell8(int row, int column, uint8_t character, uint8_t fg) {
+  const uint64_t ink = fg * 0x0101010101010101ull;
+  const uint64_t* masks = CELL_MASKS.rows[character];
+  uint64_t pixels[8];
+  for (int y = 0; y < 8; ++y) pixels[y] = masks[y] & ink;
+  uint8_t* top = &gSurface.pixels[(row - 1) * 8][(column - 1) * 8];
+  for (int y = 0; y < 8; ++y) std::memcpy(top + y * SCREEN_WIDTH, &pixels[y], 8);
+  gSurface.cells[row - 1][column - 1] = ShadowCell{character, fg, 1};
+  gSurface.dirty = true;
+}
+
+// A cell of the 30-row grid: sixteen rows over two shadow cells, the
+// character recorded in the upper one.
+void DrawCell16(int row, int column, uint8_t character, uint8_t fg) {
+  const uint8_t* glyph = FONT_8X16[character];
+  const int y0 = (row - 1) * 16;
   const int x0 = (column - 1) * 8;
   const uint64_t ink = fg * 0x0101010101010101ull;
-  for (int y = 0; y < h; ++y) {
-    const uint64_t row = GLYPH_ROW_MASK.bytes[glyph[y]] & ink;
-    std::memcpy(&gSurface.pixels[y0 + y][x0], &row, 8);
+  for (int y = 0; y < 16; ++y) {
+    const uint64_t pixels = GLYPH_ROW_MASK.bytes[glyph[y]] & ink;
+    std::memcpy(&gSurface.pixels[y0 + y][x0], &pixels, 8);
   }
-  // In the 16-pixel grid a character covers two shadow cells; it is recorded
-  // in the upper one.
   const int s = y0 / 8;
   gSurface.cells[s][column - 1] = ShadowCell{character, fg, 1};
-  if (h == 16) gSurface.cells[s + 1][column - 1] = ShadowCell{0, 0, 0};
+  gSurface.cells[s + 1][column - 1] = ShadowCell{0, 0, 0};
   gSurface.dirty = true;
+}
+
+// A character past the last column (it first takes the line end), or in
+// the 30-row grid.
+[[gnu::noinline]] void WriteCharElsewhere(uint8_t character) {
+  if (gText.cursorColumn == 81) LineEnd();
+  const uint8_t fg = static_cast<uint8_t>(gText.foreground);
+  if (gText.cellHeight == 8)
+    DrawCell8(gText.cursorRow, gText.cursorColumn, character, fg);
+  else
+    DrawCell16(gText.cursorRow, gText.cursorColumn, character, fg);
+  ++gText.cursorColumn;
 }
 
 void FitRule(size_t length) {
@@ -131,9 +170,15 @@ void SetCursor(int row, int column) {
 }
 
 void WriteChar(uint8_t character) {
-  if (gText.cursorColumn == 81) LineEnd();
-  DrawGlyph(gText.cursorRow, gText.cursorColumn, character);
-  ++gText.cursorColumn;
+  // Most characters land in the 60-row grid with the cursor inside the row:
+  // that way stays short, and the rest goes through WriteCharElsewhere.
+  const int column = gText.cursorColumn;
+  if (column == 81 || gText.cellHeight != 8) [[unlikely]] {
+    WriteCharElsewhere(character);
+    return;
+  }
+  DrawCell8(gText.cursorRow, column, character, static_cast<uint8_t>(gText.foreground));
+  gText.cursorColumn = column + 1;
 }
 
 void LineEnd() {
