@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "console/text_screen.h"
 
@@ -117,26 +118,28 @@ void RoundByDecimalForm(const AmountMask& mask, double value, RoundedAmount& rou
   rounded.length = length;
 }
 
-// Why the quick way gives what the decimal form gives: the value v is the
-// double nearest to u / 10^D with u below 10^12, so it lies within half an
-// ulp of it (a relative 2^-53), and its 16-digit form within half a unit of
-// the 16th digit of v. Both are below 10^-3 of one unit of the mask's last
-// place, so the form cut after that place is u itself, or u - 1 followed by
-// 9s (carried back up to u by the rounding digit), and never reaches the
-// half-unit. The form also keeps at most 12 digits up to that place, all
-// within its 16. The tests check it over ranges, at the boundaries and at
-// random, and the fuzzer on every amount it reaches.
+// Why the quick way gives what the decimal form gives. Below 16 kept digits
+// the decimal form's rounding is the half-up rounding of f, the magnitude's
+// 16-digit form counted in units of the mask's last place. Below
+// WHOLE_UNITS_LIMIT units f is within 5e-5 of the exact x = magnitude * 10^D
+// (half a unit of its 16th digit), and the product worked out in double is
+// within 2^-53 * 10^12 < 1.2e-4 of x. So when that product lies within
+// WHOLE_UNITS_MARGIN of the whole number u, f lies within half a unit of u,
+// and its rounding is u, as is the quick way's. Every amount the calculator
+// holds (whole cents / 100 or whole lire) lies far within the margin of a
+// whole number of units. The tests check the two ways against each other over
+// ranges, at the boundaries and at random, and the fuzzer on every amount it
+// reaches.
 bool RoundWholeUnits(const AmountMask& mask, double value, RoundedAmount& rounded) {
-  constexpr double SCALE[] = {1.0, 10.0, 100.0};
-  constexpr int64_t LIMIT = static_cast<int64_t>(WHOLE_UNITS_LIMIT);
   if (mask.decimals < 0 || mask.decimals > 2) return false;
-  const double scale = SCALE[mask.decimals];
-  const double magnitude = std::fabs(value);
-  const double scaled = magnitude * scale;
+  const double scale = mask.decimals == 2 ? 100.0 : mask.decimals == 1 ? 10.0 : 1.0;
+  const double scaled = std::fabs(value) * scale;
   if (!(scaled < WHOLE_UNITS_LIMIT)) return false;  // NaN and infinities too
-  // The candidate need not be exact: only the check below decides.
   const int64_t units = static_cast<int64_t>(scaled + 0.5);
-  if (units >= LIMIT || static_cast<double>(units) / scale != magnitude) return false;
+  // Exact: scaled and units are within a factor of two of each other, or
+  // units is 0.
+  const double off = scaled - static_cast<double>(units);
+  if (off > WHOLE_UNITS_MARGIN || off < -WHOLE_UNITS_MARGIN) return false;
   rounded.negative = value < 0;
   rounded.length = static_cast<int>(
       std::to_chars(rounded.digits, rounded.digits + AMOUNT_DIGITS_MAX, units).ptr - rounded.digits);
@@ -224,7 +227,13 @@ int FormatAmount(const AmountMask& mask, double value, char* out) {
 void WriteFormatted(const AmountMask& mask, double value) {
   char field[AMOUNT_FIELD_MAX];
   const int n = FormatAmount(mask, value, field);
-  for (int i = 0; i < n; ++i) WriteChar(static_cast<uint8_t>(field[i]));
+  // A field that ends within the row goes out through the string output,
+  // whose fit rule then has nothing to move; one that runs past column 80
+  // goes character by character, continuing on the next row.
+  if (gText.cursorColumn - 1 + n <= GRID_COLUMNS)
+    WriteText(std::string_view(field, static_cast<size_t>(n)));
+  else
+    for (int i = 0; i < n; ++i) WriteChar(static_cast<uint8_t>(field[i]));
   LineEnd();
 }
 

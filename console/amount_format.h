@@ -58,12 +58,13 @@ void RoundToMask(const AmountMask& mask, double value, RoundedAmount& rounded);
 // dropped is 5 or more. Any finite value.
 void RoundByDecimalForm(const AmountMask& mask, double value, RoundedAmount& rounded);
 
-// The quick way for the amounts the calculator holds: a value that is the
-// double nearest to a whole number of units below WHOLE_UNITS_LIMIT (so its
-// rounding can only give that number back) is written out from the integer.
-// Returns false, leaving rounded unspecified, for any other value and for
-// masks of more than two decimals.
+// The quick way for the amounts the calculator holds: a value within
+// WHOLE_UNITS_MARGIN of a whole number of units of the mask's last place
+// (whole cents, whole lire), below WHOLE_UNITS_LIMIT units, is written out
+// from that whole number. Returns false, leaving rounded unspecified, for
+// any other value and for masks of more than two decimals.
 inline constexpr double WHOLE_UNITS_LIMIT = 1e12;
+inline constexpr double WHOLE_UNITS_MARGIN = 1.0 / 16;
 bool RoundWholeUnits(const AmountMask& mask, double value, RoundedAmount& rounded);
 
 // Positions the rounded value needs beyond the mask's integer places (its

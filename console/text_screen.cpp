@@ -92,6 +92,28 @@ inline void DrawCell8(int row, int column, uint8_t character, uint8_t fg) {
   gSurface.dirty = true;
 }
 
+// A run of characters along one row of the 60-row grid, all inside the row:
+// two cells side by side share each 16-byte store of a pixel row.
+void DrawRun8(int row, int column, const uint8_t* text, int count, uint8_t fg) {
+  const uint64_t ink = fg * 0x0101010101010101ull;
+  uint8_t* top = &gSurface.pixels[(row - 1) * 8][(column - 1) * 8];
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    const uint64_t* left = CELL_MASKS.rows[text[i]];
+    const uint64_t* right = CELL_MASKS.rows[text[i + 1]];
+    uint64_t pixels[8][2];
+    for (int y = 0; y < 8; ++y) {
+      pixels[y][0] = left[y] & ink;
+      pixels[y][1] = right[y] & ink;
+    }
+    for (int y = 0; y < 8; ++y) std::memcpy(top + y * SCREEN_WIDTH + 8 * i, pixels[y], 16);
+  }
+  if (i < count) DrawCell8(row, column + i, text[i], fg);
+  ShadowCell* shadow = &gSurface.cells[row - 1][column - 1];
+  for (int j = 0; j < count; ++j) shadow[j] = ShadowCell{text[j], fg, 1};
+  gSurface.dirty = true;
+}
+
 // A cell of the 30-row grid: sixteen rows over two shadow cells, the
 // character recorded in the upper one.
 void DrawCell16(int row, int column, uint8_t character, uint8_t fg) {
@@ -127,8 +149,25 @@ void FitRule(size_t length) {
   if ((length > static_cast<size_t>(free) || length > 255) && c != 1) LineEnd();
 }
 
+// The character output of a whole string: what fits in the row from the
+// cursor goes as one run, the rest as WriteChar would take it.
 void WriteBytes(std::string_view text) {
-  for (char ch : text) WriteChar(static_cast<uint8_t>(ch));
+  const uint8_t* next = reinterpret_cast<const uint8_t*>(text.data());
+  size_t left = text.size();
+  while (left > 0) {
+    const int column = gText.cursorColumn;
+    if (column == 81 || gText.cellHeight != 8) {
+      WriteCharElsewhere(*next++);
+      --left;
+      continue;
+    }
+    const size_t room = static_cast<size_t>(GRID_COLUMNS + 1 - column);
+    const int run = static_cast<int>(left < room ? left : room);
+    DrawRun8(gText.cursorRow, column, next, run, static_cast<uint8_t>(gText.foreground));
+    gText.cursorColumn = column + run;
+    next += run;
+    left -= static_cast<size_t>(run);
+  }
 }
 
 }  // namespace
