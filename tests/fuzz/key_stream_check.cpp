@@ -224,6 +224,16 @@ class CheckingHost final : public test::ForwardingHost {
   // width, no overflow mark, and reads back as the value.
   void CheckShown(int c, double value, int r) {
     const AmountMask& mask = c == COLUMN_EURO ? EURO_MASK : LIRE_MASK;
+    // Every amount the form reaches takes the quick rounding, and it gives
+    // what the decimal form gives.
+    RoundedAmount quick, general;
+    RoundByDecimalForm(mask, value, general);
+    if (!RoundWholeUnits(mask, value, quick)) {
+      Fail("a reachable amount misses the quick rounding", r, c);
+    } else if (quick.negative != general.negative || quick.length != general.length ||
+               std::memcmp(quick.digits, general.digits, static_cast<size_t>(quick.length)) != 0) {
+      Fail("the quick rounding differs from the decimal form", r, c);
+    }
     char field[AMOUNT_FIELD_MAX + 1];
     const int n = FormatAmount(mask, value, field);
     field[n] = '\0';
