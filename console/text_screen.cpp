@@ -106,7 +106,13 @@ void DrawRun8(int row, int column, const uint8_t* text, int count, uint8_t fg) {
       pixels[y][0] = left[y] & ink;
       pixels[y][1] = right[y] & ink;
     }
-    for (int y = 0; y < 8; ++y) std::memcpy(top + y * SCREEN_WIDTH + 8 * i, pixels[y], 16);
+    // Two 8-byte copies side by side, which the compiler joins into one
+    // store (a 16-byte copy would stay a library call in some builds).
+    for (int y = 0; y < 8; ++y) {
+      uint8_t* at = top + y * SCREEN_WIDTH + 8 * i;
+      std::memcpy(at, &pixels[y][0], 8);
+      std::memcpy(at + 8, &pixels[y][1], 8);
+    }
   }
   if (i < count) DrawCell8(row, column + i, text[i], fg);
   ShadowCell* shadow = &gSurface.cells[row - 1][column - 1];
