@@ -101,17 +101,13 @@ void DrawRun8(int row, int column, const uint8_t* text, int count, uint8_t fg) {
   for (; i + 2 <= count; i += 2) {
     const uint64_t* left = CELL_MASKS.rows[text[i]];
     const uint64_t* right = CELL_MASKS.rows[text[i + 1]];
-    uint64_t pixels[8][2];
-    for (int y = 0; y < 8; ++y) {
-      pixels[y][0] = left[y] & ink;
-      pixels[y][1] = right[y] & ink;
-    }
     // Two 8-byte copies side by side, which the compiler joins into one
     // store (a 16-byte copy would stay a library call in some builds).
     for (int y = 0; y < 8; ++y) {
+      const uint64_t pair[2] = {left[y] & ink, right[y] & ink};
       uint8_t* at = top + y * SCREEN_WIDTH + 8 * i;
-      std::memcpy(at, &pixels[y][0], 8);
-      std::memcpy(at + 8, &pixels[y][1], 8);
+      std::memcpy(at, &pair[0], 8);
+      std::memcpy(at + 8, &pair[1], 8);
     }
   }
   if (i < count) DrawCell8(row, column + i, text[i], fg);
