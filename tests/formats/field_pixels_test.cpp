@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "console/amount_format.h"
@@ -38,6 +39,9 @@ const Placed PLACED[] = {
 
 constexpr int ROW = 19;
 constexpr uint8_t BACKGROUND = 6;  // what the cells held before
+
+// Cases print as their names.
+void PrintTo(const Placed& placed, std::ostream* os) { *os << placed.name; }
 
 class FieldPixels : public test::BlankScreenTest, public ::testing::WithParamInterface<Placed> {};
 

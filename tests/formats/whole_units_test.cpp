@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -98,6 +99,9 @@ const Span SPANS[] = {
     {"AroundTheReachAndTheLimit", {(int64_t{1} << 33) - 5000, LIMIT - 5000}, 10001, true},
 };
 
+// Cases print as their names.
+void PrintTo(const Span& span, std::ostream* os) { *os << span.name; }
+
 class WholeUnits : public ::testing::TestWithParam<Span> {};
 
 TEST_P(WholeUnits, AgreeWithTheDecimalForm) {
@@ -169,6 +173,8 @@ const Answer ANSWERS[] = {
     {"NotANumber", &EURO_MASK, std::numeric_limits<double>::quiet_NaN(), false},
     {"SmallestDouble", &EURO_MASK, std::numeric_limits<double>::denorm_min(), true},
 };
+
+void PrintTo(const Answer& answer, std::ostream* os) { *os << answer.name; }
 
 class WholeUnitsAnswer : public ::testing::TestWithParam<Answer> {};
 
