@@ -80,12 +80,12 @@ void BM_Floor_BlitPassCells(benchmark::State& state) {
     }
   };
   for (int r = 0; r < AMOUNT_ROWS; ++r) {
-    add(AmountScreenRow(r), 33, 12);
-    add(AmountScreenRow(r), 56, 11);
+    add(AMOUNT_SCREEN_ROW[r], AMOUNT_SCREEN_COLUMN[COLUMN_EURO], 12);
+    add(AMOUNT_SCREEN_ROW[r], AMOUNT_SCREEN_COLUMN[COLUMN_LIRE], 11);
   }
   for (int k = 0; k < TOTAL_ROWS; ++k) {
-    add(TotalScreenRow(k), 33, 12);
-    add(TotalScreenRow(k), 56, 11);
+    add(TOTAL_SCREEN_ROW[k], AMOUNT_SCREEN_COLUMN[COLUMN_EURO], 12);
+    add(TOTAL_SCREEN_ROW[k], AMOUNT_SCREEN_COLUMN[COLUMN_LIRE], 11);
   }
   add(ADDRESS_ROW, ADDRESS_COLUMN, 18);
   for (auto _ : state) {

@@ -46,23 +46,29 @@ static_assert(sizeof LINE_A == 67 && sizeof LINE_B1 == 67 && sizeof LINE_B2 == 6
               sizeof LINE_CASH == 67 && sizeof LINE_DUE == 67 && sizeof LINE_C1 == 67 &&
               sizeof LINE_C2 == 67 && sizeof LINE_CHANGE == 67);
 
+// The places as the layout counts them: amount row r two rows further down
+// from B1 on and seven more from C1 on, total row k three further from the
+// change due on and six more for the change total, LIRE 23 columns right of
+// EURO.
+constexpr bool RowsFollowTheLabels() {
+  for (int r = 0; r < AMOUNT_ROWS; ++r)
+    if (AMOUNT_SCREEN_ROW[r] != FORM_TOP_ROW + r + 2 * (r >= ROW_B1) + 7 * (r >= ROW_C1))
+      return false;
+  for (int k = 0; k < TOTAL_ROWS; ++k)
+    if (TOTAL_SCREEN_ROW[k] != 21 + 3 * (k >= TOTAL_CHANGE_DUE) + 6 * (k >= TOTAL_CHANGE))
+      return false;
+  for (int c = 0; c < CURRENCY_COLUMNS; ++c)
+    if (AMOUNT_SCREEN_COLUMN[c] != 33 + 23 * c) return false;
+  return true;
+}
+static_assert(RowsFollowTheLabels());
+
 }  // namespace
 
 const char* const FORM_LINE_TEXT[FORM_LINES] = {
-    LINE_A,    DOUBLE_RULE, EMPTY,       LINE_B1, LINE_B2,     SINGLE_RULE,
-    LINE_CASH, DOUBLE_RULE, EMPTY,       LINE_DUE, DOUBLE_RULE, EMPTY,
-    LINE_C1,   LINE_C2,     SINGLE_RULE, LINE_CHANGE, DOUBLE_RULE,
+    LINE_A,   DOUBLE_RULE, EMPTY, LINE_B1, LINE_B2, SINGLE_RULE, LINE_CASH,   DOUBLE_RULE, EMPTY,
+    LINE_DUE, DOUBLE_RULE, EMPTY, LINE_C1, LINE_C2, SINGLE_RULE, LINE_CHANGE, DOUBLE_RULE,
 };
-
-int AmountScreenRow(int amountRow) {
-  return FORM_TOP_ROW + amountRow + 2 * (amountRow >= ROW_B1) + 7 * (amountRow >= ROW_C1);
-}
-
-int TotalScreenRow(int totalRow) {
-  return 21 + 3 * (totalRow >= TOTAL_CHANGE_DUE) + 6 * (totalRow >= TOTAL_CHANGE);
-}
-
-int AmountScreenColumn(int column) { return 33 + 23 * column; }
 
 void DrawFormLabels() {
   SetCursor(FORM_TOP_ROW, 1);
@@ -73,7 +79,7 @@ void DrawFormLabels() {
 void RefreshWorkScreen() {
   for (int r = 0; r < AMOUNT_ROWS; ++r) {
     for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
-      SetCursor(AmountScreenRow(r), AmountScreenColumn(c));
+      SetCursor(AMOUNT_SCREEN_ROW[r], AMOUNT_SCREEN_COLUMN[c]);
       SetForeground(ColourSet.editableColour);
       if (FieldCursor.row == r && FieldCursor.column == c) SetForeground(ColourSet.activeColour);
       WriteFormatted(c == COLUMN_EURO ? EURO_MASK : LIRE_MASK, AmountTable[r][c]);
@@ -83,7 +89,7 @@ void RefreshWorkScreen() {
   ComputeTotals();
   for (int k = 0; k < TOTAL_ROWS; ++k) {
     for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
-      SetCursor(TotalScreenRow(k), AmountScreenColumn(c));
+      SetCursor(TOTAL_SCREEN_ROW[k], AMOUNT_SCREEN_COLUMN[c]);
       WriteFormatted(c == COLUMN_EURO ? EURO_MASK : LIRE_MASK, TotalsTable[k][c]);
     }
   }

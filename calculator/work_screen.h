@@ -2,6 +2,8 @@
 // amounts, totals and the flashing address on every pass.
 #pragma once
 
+#include "calculator/calculator_state.h"
+
 namespace nus {
 
 inline constexpr int FORM_TOP_ROW = 15;
@@ -9,10 +11,13 @@ inline constexpr int FORM_LINES = 17;
 inline constexpr int ADDRESS_ROW = 34;
 inline constexpr int ADDRESS_COLUMN = 51;
 
-// Screen places of the amounts and totals (rows and columns from 1).
-int AmountScreenRow(int amountRow);
-int TotalScreenRow(int totalRow);
-int AmountScreenColumn(int column);
+// Screen places of the amounts and totals (rows and columns from 1): the
+// screen row of each AmountTable row (A, B1, B2, C1, C2) and of each
+// TotalsTable row (cash total, change due, change total), and the first
+// column of each currency column (EURO, LIRE) in either table.
+inline constexpr int AMOUNT_SCREEN_ROW[AMOUNT_ROWS] = {15, 18, 19, 27, 28};
+inline constexpr int TOTAL_SCREEN_ROW[TOTAL_ROWS] = {21, 24, 30};
+inline constexpr int AMOUNT_SCREEN_COLUMN[CURRENCY_COLUMNS] = {33, 56};
 
 // The form's seventeen lines, rows 15 to 31, in code page 437.
 extern const char* const FORM_LINE_TEXT[FORM_LINES];

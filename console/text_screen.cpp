@@ -63,23 +63,86 @@ void ScrollWindow() {
   Surface.dirty = true;
 }
 
-void DrawGlyph(int row, int column, uint8_t character) {
-  const int h = Screen.cellHeight;
-  const uint8_t* glyph = h == 8 ? FONT_8X8[character] : FONT_8X16[character];
-  const uint8_t fg = static_cast<uint8_t>(Screen.foreground);
-  const int y0 = (row - 1) * h;
+// Every glyph of the 8 x 8 set as its eight pixel rows of ink masks, so
+// that drawing a cell is eight loads, eight masks and eight stores. Built
+// once from the font before the program starts; the font never changes.
+struct CellMasks {
+  uint64_t rows[256][8];
+};
+
+CellMasks BuildCellMasks() {
+  CellMasks masks{};
+  for (int c = 0; c < 256; ++c)
+    for (int y = 0; y < 8; ++y) masks.rows[c][y] = GLYPH_ROW_MASK.bytes[FONT_8X8[c][y]];
+  return masks;
+}
+
+const CellMasks CELL_MASKS = BuildCellMasks();
+
+// One cell of the 60-row grid, the grid the system writes on: the pixel
+// rows are all worked out before the first is stored.
+inline void DrawCell8(int row, int column, uint8_t character, uint8_t fg) {
+  const uint64_t ink = fg * 0x0101010101010101ull;
+  const uint64_t* masks = CELL_MASKS.rows[character];
+  uint64_t pixels[8];
+  for (int y = 0; y < 8; ++y) pixels[y] = masks[y] & ink;
+  uint8_t* top = &Surface.pixels[(row - 1) * 8][(column - 1) * 8];
+  for (int y = 0; y < 8; ++y) std::memcpy(top + y * SCREEN_WIDTH, &pixels[y], 8);
+  Surface.cells[row - 1][column - 1] = ShadowCell{character, fg, 1};
+  Surface.dirty = true;
+}
+
+// A run of characters along one row of the 60-row grid, all inside the row:
+// two cells side by side share each 16-byte store of a pixel row.
+void DrawRun8(int row, int column, const uint8_t* text, int count, uint8_t fg) {
+  const uint64_t ink = fg * 0x0101010101010101ull;
+  uint8_t* top = &Surface.pixels[(row - 1) * 8][(column - 1) * 8];
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    const uint64_t* left = CELL_MASKS.rows[text[i]];
+    const uint64_t* right = CELL_MASKS.rows[text[i + 1]];
+    // Two 8-byte copies side by side, which the compiler joins into one
+    // store (a 16-byte copy would stay a library call in some builds).
+    for (int y = 0; y < 8; ++y) {
+      const uint64_t pair[2] = {left[y] & ink, right[y] & ink};
+      uint8_t* at = top + y * SCREEN_WIDTH + 8 * i;
+      std::memcpy(at, &pair[0], 8);
+      std::memcpy(at + 8, &pair[1], 8);
+    }
+  }
+  if (i < count) DrawCell8(row, column + i, text[i], fg);
+  ShadowCell* shadow = &Surface.cells[row - 1][column - 1];
+  for (int j = 0; j < count; ++j) shadow[j] = ShadowCell{text[j], fg, 1};
+  Surface.dirty = true;
+}
+
+// A cell of the 30-row grid: sixteen rows over two shadow cells, the
+// character recorded in the upper one.
+void DrawCell16(int row, int column, uint8_t character, uint8_t fg) {
+  const uint8_t* glyph = FONT_8X16[character];
+  const int y0 = (row - 1) * 16;
   const int x0 = (column - 1) * 8;
   const uint64_t ink = fg * 0x0101010101010101ull;
-  for (int y = 0; y < h; ++y) {
-    const uint64_t row = GLYPH_ROW_MASK.bytes[glyph[y]] & ink;
-    std::memcpy(&Surface.pixels[y0 + y][x0], &row, 8);
+  for (int y = 0; y < 16; ++y) {
+    const uint64_t pixels = GLYPH_ROW_MASK.bytes[glyph[y]] & ink;
+    std::memcpy(&Surface.pixels[y0 + y][x0], &pixels, 8);
   }
-  // In the 16-pixel grid a character covers two shadow cells; it is recorded
-  // in the upper one.
   const int s = y0 / 8;
   Surface.cells[s][column - 1] = ShadowCell{character, fg, 1};
-  if (h == 16) Surface.cells[s + 1][column - 1] = ShadowCell{0, 0, 0};
+  Surface.cells[s + 1][column - 1] = ShadowCell{0, 0, 0};
   Surface.dirty = true;
+}
+
+// A character past the last column (it first takes the line end), or in
+// the 30-row grid.
+[[gnu::noinline]] void WriteCharElsewhere(uint8_t character) {
+  if (Screen.cursorColumn == 81) LineEnd();
+  const uint8_t fg = static_cast<uint8_t>(Screen.foreground);
+  if (Screen.cellHeight == 8)
+    DrawCell8(Screen.cursorRow, Screen.cursorColumn, character, fg);
+  else
+    DrawCell16(Screen.cursorRow, Screen.cursorColumn, character, fg);
+  ++Screen.cursorColumn;
 }
 
 void FitRule(size_t length) {
@@ -88,8 +151,25 @@ void FitRule(size_t length) {
   if ((length > static_cast<size_t>(free) || length > 255) && c != 1) LineEnd();
 }
 
+// The character output of a whole string: what fits in the row from the
+// cursor goes as one run, the rest as WriteChar would take it.
 void WriteBytes(std::string_view text) {
-  for (char ch : text) WriteChar(static_cast<uint8_t>(ch));
+  const uint8_t* next = reinterpret_cast<const uint8_t*>(text.data());
+  size_t left = text.size();
+  while (left > 0) {
+    const int column = Screen.cursorColumn;
+    if (column == 81 || Screen.cellHeight != 8) {
+      WriteCharElsewhere(*next++);
+      --left;
+      continue;
+    }
+    const size_t room = static_cast<size_t>(GRID_COLUMNS + 1 - column);
+    const int run = static_cast<int>(left < room ? left : room);
+    DrawRun8(Screen.cursorRow, column, next, run, static_cast<uint8_t>(Screen.foreground));
+    Screen.cursorColumn = column + run;
+    next += run;
+    left -= static_cast<size_t>(run);
+  }
 }
 
 }  // namespace
@@ -131,9 +211,15 @@ void SetCursor(int row, int column) {
 }
 
 void WriteChar(uint8_t character) {
-  if (Screen.cursorColumn == 81) LineEnd();
-  DrawGlyph(Screen.cursorRow, Screen.cursorColumn, character);
-  ++Screen.cursorColumn;
+  // Most characters land in the 60-row grid with the cursor inside the row:
+  // that way stays short, and the rest goes through WriteCharElsewhere.
+  const int column = Screen.cursorColumn;
+  if (column == 81 || Screen.cellHeight != 8) [[unlikely]] {
+    WriteCharElsewhere(character);
+    return;
+  }
+  DrawCell8(Screen.cursorRow, column, character, static_cast<uint8_t>(Screen.foreground));
+  Screen.cursorColumn = column + 1;
 }
 
 void LineEnd() {

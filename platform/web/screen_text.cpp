@@ -52,7 +52,7 @@ void PutTrimmed(Writer& w, const GraphicsSurface& s, int row, int first, int las
 
 void PutAmounts(Writer& w, const GraphicsSurface& s, int row) {
   for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
-    int first = AmountScreenColumn(c);
+    int first = AMOUNT_SCREEN_COLUMN[c];
     if (c > 0) w.Put(", ");
     PutTrimmed(w, s, row, first, first + AmountWidth(c) - 1);
     w.Put(" ");
@@ -86,7 +86,8 @@ bool ShownInColour(const GraphicsSurface& s, int row, int first, int width, int 
 
 void ReadShadowText(const GraphicsSurface& surface, ShadowText& out) {
   for (int r = 0; r < SHADOW_ROWS; ++r)
-    for (int c = 0; c < GRID_COLUMNS; ++c) out.characters[r][c] = CharacterAt(surface, r + 1, c + 1);
+    for (int c = 0; c < GRID_COLUMNS; ++c)
+      out.characters[r][c] = CharacterAt(surface, r + 1, c + 1);
 }
 
 size_t FormatScreenText(const ShadowText& text, char* out) {
@@ -106,7 +107,7 @@ size_t DescribeActiveField(const GraphicsSurface& surface, SpokenChange& spoken,
   int activeRow = -1, activeColumn = -1;
   for (int r = 0; r < AMOUNT_ROWS && activeRow < 0; ++r) {
     for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
-      if (ShownInColour(surface, AmountScreenRow(r), AmountScreenColumn(c), AmountWidth(c),
+      if (ShownInColour(surface, AMOUNT_SCREEN_ROW[r], AMOUNT_SCREEN_COLUMN[c], AmountWidth(c),
                         ColourSet.activeColour)) {
         activeRow = r;
         activeColumn = c;
@@ -117,7 +118,7 @@ size_t DescribeActiveField(const GraphicsSurface& surface, SpokenChange& spoken,
   if (activeRow < 0) return 0;
 
   Writer w{out, ANNOUNCEMENT_CAPACITY - 1};
-  const int row = AmountScreenRow(activeRow);
+  const int row = AMOUNT_SCREEN_ROW[activeRow];
   w.Put("Campo attivo ");
   PutTrimmed(w, surface, row, ROW_LABEL_FIRST, ROW_LABEL_LAST);
   w.Put(" ");
@@ -130,12 +131,14 @@ size_t DescribeActiveField(const GraphicsSurface& surface, SpokenChange& spoken,
   w.Put(".");
 
   // The change due, kept as its two figures to tell when it moves.
-  const int dueRow = TotalScreenRow(TOTAL_CHANGE_DUE);
+  const int dueRow = TOTAL_SCREEN_ROW[TOTAL_CHANGE_DUE];
   char euro[sizeof spoken.euro] = {}, lire[sizeof spoken.lire] = {};
   for (int i = 0; i < EURO_WIDTH; ++i)
-    euro[i] = static_cast<char>(CharacterAt(surface, dueRow, AmountScreenColumn(COLUMN_EURO) + i));
+    euro[i] =
+        static_cast<char>(CharacterAt(surface, dueRow, AMOUNT_SCREEN_COLUMN[COLUMN_EURO] + i));
   for (int i = 0; i < LIRE_WIDTH; ++i)
-    lire[i] = static_cast<char>(CharacterAt(surface, dueRow, AmountScreenColumn(COLUMN_LIRE) + i));
+    lire[i] =
+        static_cast<char>(CharacterAt(surface, dueRow, AMOUNT_SCREEN_COLUMN[COLUMN_LIRE] + i));
   bool changed = std::memcmp(euro, spoken.euro, sizeof euro) != 0 ||
                  std::memcmp(lire, spoken.lire, sizeof lire) != 0;
   if (changed && spoken.known) {

@@ -103,11 +103,13 @@ int64_t WindowValue(std::string_view t, int column) {
 bool ModelRefuses(int r, int c, std::string_view t) {
   const bool euro = c == COLUMN_EURO;
   if (!(t < std::string_view(euro ? "9999999999" : "99999999"))) return true;
-  if (euro ? Before.amounts[r][COLUMN_LIRE] >= 99999999.99 : Before.amounts[r][COLUMN_EURO] >= 99999.99)
+  if (euro ? Before.amounts[r][COLUMN_LIRE] >= 99999999.99
+           : Before.amounts[r][COLUMN_EURO] >= 99999.99)
     return true;
   const int64_t v = WindowValue(t, c);
   if (v > INT32_HIGH) return true;
-  const int64_t other = euro ? (v * 193627 + 5000) / 10000 : (2 * v * 10000 + 193627) / (2 * 193627);
+  const int64_t other =
+      euro ? (v * 193627 + 5000) / 10000 : (2 * v * 10000 + 193627) / (2 * 193627);
   return other > INT32_HIGH;
 }
 
@@ -120,17 +122,27 @@ Effect Classify(const KeyCode& key, const Snapshot& before) {
   auto upper = [](uint8_t b) { return static_cast<uint8_t>(b >= 'a' && b <= 'z' ? b - 32 : b); };
   if (key.length == 1) {
     switch (upper(key.bytes[0])) {
-      case 'I': return Effect::Help;
-      case 'R': return Effect::Restart;
-      case 'C': return Effect::Clear;
-      case 8: return before.activeLength > 0 ? Effect::Backspace : Effect::None;
-      default: return Effect::None;
+      case 'I':
+        return Effect::Help;
+      case 'R':
+        return Effect::Restart;
+      case 'C':
+        return Effect::Clear;
+      case 8:
+        return before.activeLength > 0 ? Effect::Backspace : Effect::None;
+      default:
+        return Effect::None;
     }
   }
   if (key.length == 2 && key.bytes[0] == 0) {
     switch (upper(key.bytes[1])) {
-      case 'H': case 'P': case 'K': case 'M': return Effect::Arrow;
-      default: return Effect::None;
+      case 'H':
+      case 'P':
+      case 'K':
+      case 'M':
+        return Effect::Arrow;
+      default:
+        return Effect::None;
     }
   }
   return Effect::None;
@@ -193,9 +205,10 @@ class CheckingHost final : public test::ForwardingHost {
           continue;
         }
         const int64_t units = c == COLUMN_EURO ? CellCents(cell) : CellLire(cell);
-        const double exact = c == COLUMN_EURO ? static_cast<double>(units) / 100.0
-                                              : static_cast<double>(units);
-        if (exact != cell) Fail(c == COLUMN_EURO ? "EURO cell not whole cents" : "LIRE cell not whole lire", r, c);
+        const double exact =
+            c == COLUMN_EURO ? static_cast<double>(units) / 100.0 : static_cast<double>(units);
+        if (exact != cell)
+          Fail(c == COLUMN_EURO ? "EURO cell not whole cents" : "LIRE cell not whole lire", r, c);
         if (units < -REACH || units > REACH) Fail("amount beyond the reach of the form", r, c);
         CheckShown(c, cell, r);
       }
@@ -217,7 +230,8 @@ class CheckingHost final : public test::ForwardingHost {
     for (char d : t)
       if (d < '0' || d > '9') Fail("entry string holds a non-digit", r, c);
     const size_t firstNonZero = t.find_first_not_of('0');
-    if (firstNonZero != std::string_view::npos && t.size() - firstNonZero > (c == COLUMN_EURO ? 9u : 10u))
+    if (firstNonZero != std::string_view::npos &&
+        t.size() - firstNonZero > (c == COLUMN_EURO ? 9u : 10u))
       Fail("a digit other than 0 stands beyond the amount's reach", r, c);
     if (EntryTable[r][c].runCount > 11) Fail("more runs than a reachable string has", r, c);
   }
@@ -226,6 +240,16 @@ class CheckingHost final : public test::ForwardingHost {
   // width, no overflow mark, and reads back as the value.
   void CheckShown(int c, double value, int r) {
     const AmountMask& mask = c == COLUMN_EURO ? EURO_MASK : LIRE_MASK;
+    // Every amount the form reaches takes the quick rounding, and it gives
+    // what the decimal form gives.
+    RoundedAmount quick, general;
+    RoundByDecimalForm(mask, value, general);
+    if (!RoundWholeUnits(mask, value, quick)) {
+      Fail("a reachable amount misses the quick rounding", r, c);
+    } else if (quick.negative != general.negative || quick.length != general.length ||
+               std::memcmp(quick.digits, general.digits, static_cast<size_t>(quick.length)) != 0) {
+      Fail("the quick rounding differs from the decimal form", r, c);
+    }
     char field[AMOUNT_FIELD_MAX + 1];
     const int n = FormatAmount(mask, value, field);
     field[n] = '\0';
@@ -243,7 +267,8 @@ class CheckingHost final : public test::ForwardingHost {
     double shown[TOTAL_ROWS][CURRENCY_COLUMNS];
     std::memcpy(shown, TotalsTable, sizeof shown);
     ComputeTotals();
-    if (std::memcmp(shown, TotalsTable, sizeof shown) != 0) Fail("totals differ from ComputeTotals");
+    if (std::memcmp(shown, TotalsTable, sizeof shown) != 0)
+      Fail("totals differ from ComputeTotals");
     // And the sums themselves, in whole units of each column.
     for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
       int64_t u[AMOUNT_ROWS];
@@ -296,7 +321,8 @@ class CheckingHost final : public test::ForwardingHost {
       }
     for (auto& row : TotalsTable)
       if (row[0] != 0 || row[1] != 0) Fail("total not zero after a start");
-    if (FieldCursor.row != ROW_A || FieldCursor.column != COLUMN_EURO) Fail("cursor not on A EURO after a start");
+    if (FieldCursor.row != ROW_A || FieldCursor.column != COLUMN_EURO)
+      Fail("cursor not on A EURO after a start");
     if (HelpPage != 0) Fail("help page not 0 after a start");
   }
 
@@ -317,11 +343,13 @@ class CheckingHost final : public test::ForwardingHost {
     if (c == COLUMN_EURO) {
       const long double exact = static_cast<long double>(cents) * 193627.0L / 10000.0L;
       const long double off = static_cast<long double>(lire) - exact;
-      if (lire != EuroToLire(cents) || off <= -0.5L || off > 0.5L) Fail("LIRE cell is not the conversion", r, c);
+      if (lire != EuroToLire(cents) || off <= -0.5L || off > 0.5L)
+        Fail("LIRE cell is not the conversion", r, c);
     } else {
       const long double exact = static_cast<long double>(lire) * 10000.0L / 193627.0L;
       const long double off = static_cast<long double>(cents) - exact;
-      if (cents != LireToEuro(lire) || off < -0.5L || off > 0.5L) Fail("EURO cell is not the conversion", r, c);
+      if (cents != LireToEuro(lire) || off < -0.5L || off > 0.5L)
+        Fail("EURO cell is not the conversion", r, c);
     }
     int dependent = -1;
     int64_t l[AMOUNT_ROWS];
@@ -331,9 +359,11 @@ class CheckingHost final : public test::ForwardingHost {
       if (l[ROW_B2] != l[ROW_A] - l[ROW_B1]) Fail("B2 is not the balance A - B1", r, c);
     } else if (r == ROW_C1 || r == ROW_C2) {
       dependent = r == ROW_C1 ? ROW_C2 : ROW_C1;
-      if (l[ROW_C1] + l[ROW_C2] != l[ROW_B1] + l[ROW_B2] - l[ROW_A]) Fail("C1 + C2 is not the change due", r, c);
+      if (l[ROW_C1] + l[ROW_C2] != l[ROW_B1] + l[ROW_B2] - l[ROW_A])
+        Fail("C1 + C2 is not the change due", r, c);
     }
-    if (dependent >= 0 && CellCents(AmountTable[dependent][COLUMN_EURO]) != LireToEuro(l[dependent]))
+    if (dependent >= 0 &&
+        CellCents(AmountTable[dependent][COLUMN_EURO]) != LireToEuro(l[dependent]))
       Fail("recomputed row's EURO is not the conversion of its LIRE", dependent, COLUMN_EURO);
     for (int i = 0; i < AMOUNT_ROWS; ++i)
       if (i != r && i != dependent && !RowUnchanged(i)) Fail("an unrelated row changed", i);
@@ -341,7 +371,8 @@ class CheckingHost final : public test::ForwardingHost {
 
   void CheckEffect() {
     const uint64_t beeps = Counters.beeps - Before.beeps;
-    const bool editKey = effect_ == Effect::Digit || effect_ == Effect::Clear || effect_ == Effect::Backspace;
+    const bool editKey =
+        effect_ == Effect::Digit || effect_ == Effect::Clear || effect_ == Effect::Backspace;
     if (beeps > (editKey ? 1u : 0u)) Fail("beep for a key that edits nothing, or more than one");
     if (effect_ != Effect::Help && effect_ != Effect::Restart && effect_ != Effect::Splash &&
         HelpPage != Before.helpPage)
@@ -365,12 +396,14 @@ class CheckingHost final : public test::ForwardingHost {
         break;
       case Effect::Help:
         CheckNothingChanged();
-        if (HelpPage != (Before.helpPage >= 6 ? 1 : Before.helpPage + 1)) Fail("help page did not advance by one");
+        if (HelpPage != (Before.helpPage >= 6 ? 1 : Before.helpPage + 1))
+          Fail("help page did not advance by one");
         break;
       case Effect::Digit:
         // The candidate is judged by the rules, apart from the program.
         model.push_back(static_cast<char>(key_.bytes[0]));
-        if (ModelRefuses(r, c, model) != refused) Fail(refused ? "digit refused against the rules" : "digit taken against the rules", r, c);
+        if (ModelRefuses(r, c, model) != refused)
+          Fail(refused ? "digit refused against the rules" : "digit taken against the rules", r, c);
         if (refused) {
           model.pop_back();
           CheckNothingChanged();
@@ -383,21 +416,25 @@ class CheckingHost final : public test::ForwardingHost {
       case Effect::Clear:
         // The string is "0" whatever the outcome, and "00" once accepted.
         model.assign(2, '0');
-        if (ModelRefuses(r, c, model) != refused) Fail(refused ? "C refused against the rules" : "C taken against the rules", r, c);
+        if (ModelRefuses(r, c, model) != refused)
+          Fail(refused ? "C refused against the rules" : "C taken against the rules", r, c);
         if (refused) model.pop_back();
         if (!ActiveStringIs(model)) Fail("C left a string other than 0 or 00");
         if (refused) {
           CheckNothingChanged(false);
         } else {
           CheckOtherStrings();
-          if (AmountTable[r][0] != 0 || AmountTable[r][1] != 0) Fail("C accepted but the row is not zero", r);
+          if (AmountTable[r][0] != 0 || AmountTable[r][1] != 0)
+            Fail("C accepted but the row is not zero", r);
           CheckAcceptedEdit();
         }
         break;
       case Effect::Backspace:
         model.pop_back();
         if (ModelRefuses(r, c, model) != refused)
-          Fail(refused ? "Backspace refused against the rules" : "Backspace taken against the rules", r, c);
+          Fail(
+              refused ? "Backspace refused against the rules" : "Backspace taken against the rules",
+              r, c);
         if (!ActiveStringIs(model)) Fail("Backspace did not drop the last digit");
         if (refused) {
           CheckNothingChanged(false);
@@ -417,7 +454,8 @@ class CheckingHost final : public test::ForwardingHost {
     if (scan == 'M') column = column == 1 ? 0 : 1;
     if (scan == 'H') row = row == 0 ? 4 : row - 1;
     if (scan == 'P') row = row == 4 ? 0 : row + 1;
-    if (FieldCursor.row != row || FieldCursor.column != column) Fail("arrow moved the cursor elsewhere", row, column);
+    if (FieldCursor.row != row || FieldCursor.column != column)
+      Fail("arrow moved the cursor elsewhere", row, column);
   }
 
   KeyCode key_{};
