@@ -2,6 +2,7 @@
 // known from the start, and R and ESC come back as outcomes for the caller.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "calculator/calculator_state.h"
@@ -29,6 +30,8 @@ const DispatchCase DISPATCH_CASES[] = {
     {"R", CharKey('R'), KeyOutcome::Restart, {ROW_A, COLUMN_EURO}},
     {"LowerR", CharKey('r'), KeyOutcome::Restart, {ROW_A, COLUMN_EURO}},
 };
+
+void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
 
 class Dispatch : public testing::TestWithParam<DispatchCase> {};
 
