@@ -78,12 +78,7 @@ done
 grep -q '^License: Expat' "$prefix/share/doc/nusteligon/copyright" || fail "copyright: no Expat (MIT) licence"
 grep -q 'Uni2-VGA16.psf.gz' "$prefix/share/doc/nusteligon/copyright" || fail "copyright: glyph source not stated"
 
-# The installed replay tool runs a sale: price 12.50, cash 20.00 in B1.
-out=$(printf '{wait 3}x1250{DOWN}2000{text %s}' "$scratch/sale.txt" |
-      "$prefix/bin/nusteligon-replay" - 2>&1); status=$?
-echo "== installed nusteligon-replay: status $status: $out"
-[ "$status" -eq 0 ] || fail "installed replay tool ended with status $status"
-grep -q 'Resto' "$scratch/sale.txt" 2>/dev/null || fail "installed replay tool wrote no work screen"
+# The installed replay tool runs a sale.
+check_sale "$prefix/bin/nusteligon-replay" installed
 
-[ "$failures" -eq 0 ] && echo "install checks passed"
-exit $((failures > 0))
+verdict install

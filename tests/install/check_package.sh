@@ -33,11 +33,6 @@ grep -q '^E:' "$scratch/lintian.log" && fail "lintian reports errors"
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
-out=$(printf '{wait 3}x1250{DOWN}2000{text %s}' "$scratch/sale.txt" |
-      "$root/usr/bin/nusteligon-replay" - 2>&1); status=$?
-echo "== unpacked nusteligon-replay: status $status: $out"
-[ "$status" -eq 0 ] || fail "unpacked replay tool ended with status $status"
-grep -q 'Resto' "$scratch/sale.txt" 2>/dev/null || fail "unpacked replay tool wrote no work screen"
+check_sale "$root/usr/bin/nusteligon-replay" unpacked
 
-[ "$failures" -eq 0 ] && echo "package checks passed"
-exit $((failures > 0))
+verdict package
