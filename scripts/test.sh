@@ -24,7 +24,8 @@ for preset in release asan; do
   step="running the $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
-# A bounded fuzz run of the key stream (clang, libFuzzer, ASan, UBSan).
+# A bounded fuzz run of the key stream and of the replay script parser
+# (clang, libFuzzer, ASan, UBSan).
 echo "== fuzz"
 step="running the fuzz run"
 scripts/fuzz.sh 120
