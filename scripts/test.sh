@@ -8,9 +8,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 step="installing the packages"
+# PASSED only once the last step has finished: a run cut short by a signal
+# ends with the status of whatever ran last, which may well be 0.
+finished=no
 trap 'status=$?
-if [ "$status" -eq 0 ]; then echo "test.sh: PASSED (release, asan, fuzz)"
+if [ "$finished" = yes ] && [ "$status" -eq 0 ]; then echo "test.sh: PASSED (release, asan, fuzz)"
 else echo "test.sh: FAILED while $step (status $status)"; fi' EXIT
+for signal in HUP INT TERM; do
+  # shellcheck disable=SC2064
+  trap "step=\"\$step, stopped by SIG$signal\"; exit 1" "$signal"
+done
 
 scripts/install-deps.sh test
 scripts/install-web-deps.sh
@@ -29,3 +36,4 @@ done
 echo "== fuzz"
 step="running the fuzz run"
 scripts/fuzz.sh 120
+finished=yes
