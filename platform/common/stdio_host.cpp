@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/common/ending_signals.h"
 #include "platform/common/redirected_input.h"
 
 namespace nus {
@@ -21,11 +22,7 @@ namespace {
 // handler must reach them.
 termios SavedMode;
 volatile sig_atomic_t InKeyMode = 0;
-
-constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM, SIGUSR1,
-                                  SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,
-                                  SIGFPE,  SIGILL,  SIGABRT, SIGTRAP,   SIGSYS};
-struct sigaction FormerActions[sizeof ENDING_SIGNALS / sizeof ENDING_SIGNALS[0]];
+bool HandlersInstalled = false;
 
 void PutModeBack() {
   if (!InKeyMode) return;
@@ -37,15 +34,8 @@ void PutModeBack() {
 
 void OnEndingSignal(int signal) {
   PutModeBack();
-  // Ended by the same signal, so the caller sees what ended the program.
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(signal, &fallback, nullptr);
-  raise(signal);
+  EndBySignal(signal);
 }
-
-void LeaveKeyMode();
 
 void EnterKeyMode() {
   if (InKeyMode) return;
@@ -55,27 +45,14 @@ void EnterKeyMode() {
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
   // The handlers first, so that no signal can find the mode changed and
-  // nobody there to put it back.
-  for (size_t i = 0; i < sizeof ENDING_SIGNALS / sizeof ENDING_SIGNALS[0]; ++i) {
-    sigaction(ENDING_SIGNALS[i], nullptr, &FormerActions[i]);
-    // A signal the parent chose to ignore stays ignored.
-    if (FormerActions[i].sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = OnEndingSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    sigaction(ENDING_SIGNALS[i], &action, nullptr);
+  // nobody there to put it back. They stay: with the mode back they only
+  // end the process as the signal would have.
+  if (!HandlersInstalled) {
+    CatchEndingSignals(OnEndingSignal);
+    HandlersInstalled = true;
   }
   InKeyMode = 1;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &keys) != 0) LeaveKeyMode();
-}
-
-void LeaveKeyMode() {
-  if (!InKeyMode) return;
-  PutModeBack();
-  for (size_t i = 0; i < sizeof ENDING_SIGNALS / sizeof ENDING_SIGNALS[0]; ++i)
-    if (FormerActions[i].sa_handler != SIG_IGN)
-      sigaction(ENDING_SIGNALS[i], &FormerActions[i], nullptr);
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &keys) != 0) PutModeBack();
 }
 
 }  // namespace
@@ -83,7 +60,7 @@ void LeaveKeyMode() {
 StdioHost::StdioHost(const HostOptions& options, std::string_view reason)
     : redirected_(StdinIsRedirected()), mute_(options.mute), reason_(reason) {}
 
-StdioHost::~StdioHost() { LeaveKeyMode(); }
+StdioHost::~StdioHost() { PutModeBack(); }
 
 bool StdioHost::EnterDisplay() {
   if (!reason_.empty()) {
@@ -125,6 +102,6 @@ void StdioHost::WriteReport(std::string_view text) {
   std::fflush(stdout);
 }
 
-void StdioHost::RestoreDisplay() { LeaveKeyMode(); }
+void StdioHost::RestoreDisplay() { PutModeBack(); }
 
 }  // namespace nus

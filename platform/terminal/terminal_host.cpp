@@ -34,6 +34,7 @@
 #include <cstring>
 
 #include "console/failure.h"
+#include "platform/common/ending_signals.h"
 #include "platform/common/redirected_input.h"
 #include "platform/host_options.h"
 #include "platform/terminal/terminal_draw.h"
@@ -69,23 +70,6 @@ char RestoreBytes[256];
 size_t RestoreLength = 0;
 bool HandlersInstalled = false;
 
-// Every signal whose default action ends the process (SIGKILL aside, which
-// cannot be caught): each hands the terminal back before the end. The
-// real-time signals end it too and are added at run time.
-constexpr int ENDING_SIGNALS[] = {
-    SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT,
-    SIGUSR1,   SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP, SIGVTALRM, SIGPROF,
-#ifdef SIGPOLL
-    SIGPOLL,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
-
 void GiveTerminalBack() {
   if (ScreenTaken) {
     if (RestoreLength > 0 && write(OutFd, RestoreBytes, RestoreLength) < 0) {
@@ -104,12 +88,7 @@ void GiveTerminalBack() {
 // of the same signal with its default action, so the parent sees why.
 void OnEndingSignal(int sig) {
   GiveTerminalBack();
-  signal(sig, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, sig);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(sig);
+  EndBySignal(sig);
 }
 
 void OnResize(int) { Resized = 1; }
@@ -149,26 +128,14 @@ void OnSuspend(int) {
   errno = savedErrno;
 }
 
-void Catch(int sig, void (*handler)(int), int flags) {
-  struct sigaction old {};
-  // A signal the parent set to be ignored (nohup) stays ignored.
-  if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
-  struct sigaction sa {};
-  sa.sa_handler = handler;
-  sigfillset(&sa.sa_mask);
-  sa.sa_flags = flags;
-  sigaction(sig, &sa, nullptr);
-}
-
 // Installed before curses starts, so that curses leaves these signals to us.
 void InstallHandlers() {
   if (HandlersInstalled) return;
   HandlersInstalled = true;
-  for (int sig : ENDING_SIGNALS) Catch(sig, OnEndingSignal, 0);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Catch(sig, OnEndingSignal, 0);
-  Catch(SIGWINCH, OnResize, SA_RESTART);
-  Catch(SIGCONT, OnContinue, SA_RESTART);
-  Catch(SIGTSTP, OnSuspend, SA_RESTART);
+  CatchEndingSignals(OnEndingSignal);
+  CatchSignal(SIGWINCH, OnResize, SA_RESTART);
+  CatchSignal(SIGCONT, OnContinue, SA_RESTART);
+  CatchSignal(SIGTSTP, OnSuspend, SA_RESTART);
 }
 
 // The terminal's own interrupt and suspend characters (Ctrl+C and Ctrl+Z
