@@ -17,15 +17,31 @@ constexpr int LETTER_ROWS = 7;
 constexpr int ICON_CELLS = 7;
 constexpr float DISC_SHARE = 0.42f;  // disc radius over cell size
 
-// What the drawing overwrites, kept while it borrows the surface.
-GraphicsSurface SavedSurface;
+// What the drawing overwrites, kept while it borrows the surface's
+// top-left corner: its pixels and the text shadow of its cells. The discs
+// stand inside the icon's square, but a rounded outline may land a pixel
+// past it, so the corner kept is two pixels wider and taller. Only the
+// corner is kept: a small icon costs a small copy.
+constexpr int MARGIN = 2;
+constexpr int CORNER = ICON_MAX_SIZE + MARGIN;
+constexpr int CORNER_CELLS = (CORNER + 7) / 8;
+uint8_t SavedPixels[CORNER][CORNER];
+ShadowCell SavedCells[CORNER_CELLS][CORNER_CELLS];
 
 }  // namespace
 
 bool RenderIcon(int size, uint8_t* out) {
   if (size < ICON_MIN_SIZE || size > ICON_MAX_SIZE) return false;
-  std::memcpy(&SavedSurface, &Surface, sizeof Surface);
-  for (int y = 0; y < size; ++y) std::memset(Surface.pixels[y], 0, static_cast<size_t>(size));
+  const auto width = static_cast<size_t>(size);
+  const int corner = size + MARGIN;
+  const int cells = (corner + 7) / 8;
+  const bool dirty = Surface.dirty;
+  for (int y = 0; y < corner; ++y)
+    std::memcpy(SavedPixels[y], Surface.pixels[y], static_cast<size_t>(corner));
+  for (int r = 0; r < cells; ++r)
+    std::memcpy(SavedCells[r], Surface.cells[r], sizeof(ShadowCell) * static_cast<size_t>(cells));
+  // Black under the whole corner, so that what stood there cannot steer a fill.
+  for (int y = 0; y < corner; ++y) std::memset(Surface.pixels[y], 0, static_cast<size_t>(corner));
   const float cell = static_cast<float>(size) / ICON_CELLS;
   const float radius = cell * DISC_SHARE;
   for (int r = 1; r <= LETTER_ROWS; ++r) {
@@ -39,9 +55,12 @@ bool RenderIcon(int size, uint8_t* out) {
       FloodFill(x, y, colour);
     }
   }
-  for (int y = 0; y < size; ++y)
-    std::memcpy(out + y * size, Surface.pixels[y], static_cast<size_t>(size));
-  std::memcpy(&Surface, &SavedSurface, sizeof Surface);
+  for (int y = 0; y < size; ++y) std::memcpy(out + y * size, Surface.pixels[y], width);
+  for (int y = 0; y < corner; ++y)
+    std::memcpy(Surface.pixels[y], SavedPixels[y], static_cast<size_t>(corner));
+  for (int r = 0; r < cells; ++r)
+    std::memcpy(Surface.cells[r], SavedCells[r], sizeof(ShadowCell) * static_cast<size_t>(cells));
+  Surface.dirty = dirty;
   return true;
 }
 

@@ -28,10 +28,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_view.h"
 #include "platform/sdl/sdl_x11.h"
-
-// WINDOW_ICON and WINDOW_ICON_SIZE, drawn at the build by the program's own
-// icon code (window_icon_table.cpp).
-#include "window_icon.inc"
+#include "presentation/icon.h"
 
 #ifndef NUS_SDL_TRACE
 #define NUS_SDL_TRACE 0
@@ -72,13 +69,15 @@ long long TraceMicros() {
 
 // The program's icon on the window.
 void SetIcon(SDL_Window* window) {
-  constexpr int size = WINDOW_ICON_SIZE;
+  constexpr int size = 64;
+  static uint8_t indices[size * size];
+  if (!RenderIcon(size, indices)) return;
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!icon) return;
   for (int y = 0; y < size; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
     for (int x = 0; x < size; ++x) {
-      const Rgb& c = STANDARD_PALETTE[WINDOW_ICON[y * size + x] & 15];
+      const Rgb& c = STANDARD_PALETTE[indices[y * size + x] & 15];
       row[x] = 0xFF000000u | Uint32{c.r} << 16 | Uint32{c.g} << 8 | Uint32{c.b};
     }
   }

@@ -18,9 +18,11 @@ TEST_F(IconTest, LeavesTheScreenAsItWas) {
   WriteText("NUSTELIGON");
   static GraphicsSurface before;
   std::memcpy(&before, &Surface, sizeof before);
-  std::vector<uint8_t> icon(256 * 256);
-  ASSERT_TRUE(RenderIcon(256, icon.data()));
-  EXPECT_EQ(std::memcmp(&before, &Surface, sizeof before), 0);
+  for (int size : {16, 64, 100, 256}) {
+    std::vector<uint8_t> icon(static_cast<size_t>(size * size));
+    ASSERT_TRUE(RenderIcon(size, icon.data()));
+    EXPECT_EQ(std::memcmp(&before, &Surface, sizeof before), 0) << size;
+  }
 }
 
 TEST(Icon, DiscsOnBlackInTheBannerColoursAtEverySize) {
