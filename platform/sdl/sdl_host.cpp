@@ -21,10 +21,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "console/bell_tone.h"
+#include "platform/shared/bell_tone.h"
 #include "console/failure.h"
-#include "platform/common/redirected_input.h"
-#include "platform/common/stdio_host.h"
+#include "platform/shared/redirected_input.h"
+#include "platform/stdio/stdio_host.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_view.h"
 #include "platform/sdl/sdl_x11.h"

@@ -34,9 +34,9 @@
 #include <cstring>
 
 #include "console/failure.h"
-#include "platform/common/ending_signals.h"
-#include "platform/common/redirected_input.h"
-#include "platform/host_options.h"
+#include "platform/shared/ending_signals.h"
+#include "platform/shared/redirected_input.h"
+#include "platform/shared/host_options.h"
 #include "platform/terminal/terminal_draw.h"
 #include "platform/terminal/terminal_keys.h"
 

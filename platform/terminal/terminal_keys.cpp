@@ -3,7 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-#include "console/pc_keyboard.h"
+#include "platform/shared/pc_keyboard.h"
 
 namespace nus::term {
 

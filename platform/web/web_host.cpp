@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "console/bell_tone.h"
+#include "platform/shared/bell_tone.h"
 #include "platform/web/key_map.h"
 
 // The page's side, in web_library.js.

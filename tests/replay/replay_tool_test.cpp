@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless/replay_script.h"
+#include "replay/replay_script.h"
 
 namespace nus {
 namespace {

@@ -6,7 +6,7 @@
 #include "console/random.h"
 #include "console/run_counters.h"
 #include "console/text_screen.h"
-#include "platform/headless/headless_host.h"
+#include "replay/headless_host.h"
 
 namespace nus::test {
 

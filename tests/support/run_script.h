@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_host.h"
+#include "replay/headless_host.h"
 
 namespace nus::test {
 

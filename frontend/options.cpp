@@ -1,0 +1,158 @@
+#include "frontend/options.h"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace nus {
+
+namespace {
+
+enum OptionId {
+  OPT_HELP = 1,
+  OPT_VERSION,
+  OPT_WINDOW,
+  OPT_TERMINAL,
+  OPT_FULLSCREEN,
+  OPT_SCALE,
+  OPT_MUTE
+};
+
+constexpr option LONG_OPTIONS[] = {
+    {"help", no_argument, nullptr, OPT_HELP},
+    {"version", no_argument, nullptr, OPT_VERSION},
+    {"window", no_argument, nullptr, OPT_WINDOW},
+    {"terminal", no_argument, nullptr, OPT_TERMINAL},
+    {"fullscreen", no_argument, nullptr, OPT_FULLSCREEN},
+    {"scale", required_argument, nullptr, OPT_SCALE},
+    {"mute", no_argument, nullptr, OPT_MUTE},
+    {nullptr, 0, nullptr, 0},
+};
+
+// A whole number in range, digits only: "3", not "+3", " 3", "3x" or "0x3".
+bool ReadScale(const char* text, int& scale) {
+  if (!text || *text < '0' || *text > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value < MIN_WINDOW_SCALE || value > MAX_WINDOW_SCALE)
+    return false;
+  scale = static_cast<int>(value);
+  return true;
+}
+
+ParsedOptions Problem(std::string text) {
+  ParsedOptions parsed;
+  parsed.outcome = OptionsOutcome::Usage;
+  parsed.problem = std::move(text);
+  return parsed;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(int argc, char* const* argv) {
+  // getopt_long may reorder what it is given: it works on a copy.
+  std::vector<char*> args(argv, argv + argc);
+  args.push_back(nullptr);
+  ParsedOptions parsed;
+  bool help = false, version = false, window = false, terminal = false, windowOnly = false;
+  const char* windowOnlyName = nullptr;
+
+  // Its own messages are English; the program words its own. Starting from
+  // optind 0 makes the C library forget any earlier parse.
+  opterr = 0;
+  optind = 0;
+  // "+": the first word that is not an option ends the options (it is then
+  // refused below), whatever POSIXLY_CORRECT says. ":": a missing value is
+  // told apart from an unknown option.
+  int id;
+  while ((id = getopt_long(argc, args.data(), "+:", LONG_OPTIONS, nullptr)) != -1) {
+    const char* word = args[static_cast<size_t>(optind) - 1];
+    switch (id) {
+      case OPT_HELP:
+        help = true;
+        break;
+      case OPT_VERSION:
+        version = true;
+        break;
+      case OPT_WINDOW:
+        window = true;
+        break;
+      case OPT_TERMINAL:
+        terminal = true;
+        break;
+      case OPT_FULLSCREEN:
+        parsed.host.fullscreen = true;
+        windowOnly = true;
+        windowOnlyName = "--fullscreen";
+        break;
+      case OPT_SCALE:
+        if (!ReadScale(optarg, parsed.host.scale))
+          return Problem("--scale vuole un numero intero da " + std::to_string(MIN_WINDOW_SCALE) +
+                         " a " + std::to_string(MAX_WINDOW_SCALE) + ", non \"" + optarg + "\"");
+        windowOnly = true;
+        windowOnlyName = "--scale";
+        break;
+      case OPT_MUTE:
+        parsed.host.mute = true;
+        break;
+      case ':':
+        return Problem(std::string("manca il valore di ") + word);
+      default:
+        // A short option (none is known), an unknown long option, an
+        // ambiguous abbreviation, or a value given to an option that takes none.
+        if (optopt > ' ' && optopt < 127)
+          return Problem(std::string("opzione non riconosciuta: -") + static_cast<char>(optopt));
+        // The C library names the option that was given a value it takes none of.
+        for (const option& known : LONG_OPTIONS)
+          if (known.name && known.val == optopt && known.has_arg == no_argument)
+            return Problem(std::string("--") + known.name + " non vuole un valore");
+        return Problem(std::string("opzione non riconosciuta: ") + word);
+    }
+  }
+  if (optind < argc)
+    return Problem(std::string("argomento inatteso: ") + args[static_cast<size_t>(optind)]);
+  if (window && terminal) return Problem("--window e --terminal si escludono");
+  if (terminal && windowOnly)
+    return Problem(std::string(windowOnlyName) + " vale solo per la finestra, non con --terminal");
+  if (help) {
+    parsed.outcome = OptionsOutcome::Help;
+  } else if (version) {
+    parsed.outcome = OptionsOutcome::Version;
+  }
+  parsed.host.choice = window     ? HostChoice::Window
+                       : terminal ? HostChoice::Terminal
+                                  : HostChoice::Best;
+  return parsed;
+}
+
+void PrintUsage(std::FILE* out) {
+  std::fputs(
+      "Uso: nusteligon [--window | --terminal] [--fullscreen] [--scale N] [--mute]\n"
+      "                [--help] [--version]\n",
+      out);
+}
+
+void PrintHelp(std::FILE* out) {
+  PrintUsage(out);
+  std::fprintf(out,
+               "\n"
+               "Assistente di cassa per il passaggio dalla lira all'euro (1936,27 lire per euro).\n"
+               "Senza opzioni apre una finestra sul desktop; senza desktop usa il terminale.\n"
+               "\n"
+               "  --window       solo la finestra: se non si apre, il programma lo dice e finisce\n"
+               "  --terminal     solo il terminale (almeno 80 colonne per 60 righe)\n"
+               "  --fullscreen   finestra a tutto schermo (Alt+Invio passa dall'una all'altro)\n"
+               "  --scale N      finestra di N volte 640 x 480 punti, N da %d a %d\n"
+               "  --mute         nessun segnale acustico\n"
+               "  --help         questo aiuto\n"
+               "  --version      la versione del programma\n"
+               "\n"
+               "Tasti: cifre, frecce, C (azzera), Backspace, I (istruzioni), R (da capo),\n"
+               "ESC (fine). Uscita: 0 alla fine normale, 1 dopo un errore, 2 per opzioni errate.\n",
+               MIN_WINDOW_SCALE, MAX_WINDOW_SCALE);
+}
+
+}  // namespace nus
