@@ -141,9 +141,14 @@ async function openFirefox() {
     defaultViewport: { width: 1280, height: 960 },
   });
   const page = (await browser.pages())[0] || await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
   const version = await browser.version();
   return {
     version,
+    // Uncaught errors of the page's scripts (WebDriver classic, WebKit's,
+    // has no way to hear them).
+    errors: () => errors,
     goto: (url) => page.goto(url, { waitUntil: 'load' }),
     reload: () => page.reload({ waitUntil: 'load' }),
     run: (fn, arg) => page.evaluate(fn, arg),
@@ -306,6 +311,7 @@ async function main() {
     assert.equal(await browser.run(() => navigator.serviceWorker.controller !== null), true,
                  'the reload is served by the service worker');
     await sale(browser, 'offline-typed', TYPED, typeKey);
+    if (browser.errors) assert.deepEqual(browser.errors(), [], `${engine}: errors on the page`);
   } finally {
     await browser.close();
     await stopServer(site);
