@@ -45,7 +45,10 @@ as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-if ! "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
-  "${as_root[@]}" apt-get update
-  "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+# Another install may hold the package lock: wait for it (up to ten minutes)
+# rather than fail.
+wait_lock=(-o DPkg::Lock::Timeout=600)
+if ! "${as_root[@]}" apt-get "${wait_lock[@]}" install -y --no-install-recommends "${missing[@]}"; then
+  "${as_root[@]}" apt-get "${wait_lock[@]}" update
+  "${as_root[@]}" apt-get "${wait_lock[@]}" install -y --no-install-recommends "${missing[@]}"
 fi
