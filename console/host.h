@@ -15,13 +15,14 @@ enum class KeyRead { None, Key, EndOfInput };
 // The contract between the core and a host.
 //
 // Order of calls. RunProgram attaches the host before anything else and
-// detaches it when it is left, so nothing is asked of it afterwards. The first call is always
-// EnterDisplay, made once. When it succeeds, the program runs: Present,
-// ReadKey, Now and Bell come in any order and number, all from the one
-// thread of the program, until the program ends. When it fails, the fatal
-// report follows at once: WriteReport, KeysRedirected, ReadKey until a key
-// (or the end of input), WriteReport again, and the end. Every end, whatever
-// its cause, is one call of RestoreDisplay, then no call more.
+// detaches it when it is left, so nothing is asked of it afterwards. The
+// first call is always EnterDisplay, made once. When it succeeds, the
+// program runs: Present, ReadKey, Now and Bell come in any order and number,
+// all from the one thread of the program, until the program ends. When it
+// fails, the fatal report follows at once: WriteReport, KeysRedirected,
+// ReadKey until a key (or the end of input), WriteReport again, and the end.
+// Every end, whatever its cause, is one call of RestoreDisplay, then no call
+// more.
 //
 // How the program ends. EndProcess (console/failure.h) calls RestoreDisplay
 // and throws ProgramExit, which unwinds to RunProgram. Besides the core
