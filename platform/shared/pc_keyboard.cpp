@@ -140,9 +140,10 @@ PcPress PcKeyPress(PcKey key, PcModifiers m) {
   // keys.
   if (IsKeypadDigitOrPoint(key) && !m.ctrl && !m.alt && m.numLock != m.shift)
     return PcPress{PcGives::Character, {}};
-  // Ctrl and Alt together on a key that types is AltGr: its character.
-  if (m.ctrl && m.alt && rule.plain.gives == PcGives::Character)
-    return PcPress{PcGives::Character, {}};
+  // AltGr on a key that types: the character the layout puts there. Ctrl
+  // and Alt together are not AltGr: Alt counts first, as on the PC, so
+  // Ctrl+Alt+R is Alt+R (0, 19).
+  if (m.altGraph && rule.plain.gives == PcGives::Character) return PcPress{PcGives::Character, {}};
   const Form& form = m.alt ? rule.alt : m.ctrl ? rule.ctrl : m.shift ? rule.shift : rule.plain;
   return PcPress{form.gives, form.code};
 }

@@ -34,12 +34,16 @@ PcKey LetterKey(char32_t letter);
 // The top-row digit key for '0'..'9', None for anything else.
 PcKey DigitKey(char32_t digit);
 
-// Modifiers held with a key. alt is the left Alt only: the right one is AltGr
-// on most layouts and comes as the characters it types.
+// Modifiers held with a key. alt is the PC's Alt; altGraph is AltGr, the
+// layout's third level (the right Alt on most layouts), held with or without
+// Ctrl and Alt: a key that types then gives the character the layout puts
+// there. Ctrl and Alt together without it are the PC's Ctrl+Alt, and give
+// the key's Alt code.
 struct PcModifiers {
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
+  bool altGraph = false;
   bool numLock = false;
 };
 

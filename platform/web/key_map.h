@@ -13,6 +13,7 @@ struct BrowserKey {
   const char* code = "";  // KeyboardEvent.code, the physical key: "KeyA", "Numpad8"
   int location = 0;       // 0 standard, 1 left, 2 right, 3 numeric keypad
   bool ctrl = false, shift = false, alt = false, meta = false;
+  bool altGraph = false;  // getModifierState("AltGraph"): AltGr is held
 };
 
 struct MappedKey {

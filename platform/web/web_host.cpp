@@ -21,6 +21,7 @@ void nus_web_restore_display();
 void nus_web_program_ended(int status);
 void nus_web_screen_text(const char* text, int length);
 void nus_web_announce(const char* text, int length);
+int nus_web_alt_graph();
 }
 
 namespace nus {
@@ -49,6 +50,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* user) {
   key.shift = event->shiftKey;
   key.alt = event->altKey;
   key.meta = event->metaKey;
+  key.altGraph = nus_web_alt_graph() != 0;  // the event record has no field for it
   MappedKey mapped = MapBrowserKey(key);
   if (mapped.deliver) static_cast<WebHost*>(user)->TakeKey(mapped.key);
   return mapped.preventDefault;

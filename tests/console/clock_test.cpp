@@ -12,7 +12,7 @@ namespace {
 
 TEST(ClockSeconds, SinglePrecisionOfTheHundredths) {
   HeadlessHost host(test::ParsedScript("{clock 12:00:00.55}{wait 1}"));
-  AttachHost(&host);
+  const HostAttachment attached(host);
   KeyCode k = PollKey();  // applies the clock and finds no key
   EXPECT_TRUE(k.Empty());
   // One tick has passed since 12:00:00.55: 0.0549 s later the PC shows .60.
@@ -22,14 +22,14 @@ TEST(ClockSeconds, SinglePrecisionOfTheHundredths) {
 
 TEST(ClockSeconds, ExampleValue) {
   HeadlessHost host(test::ParsedScript("{clock 12:00:00.55}a"));
-  AttachHost(&host);
+  const HostAttachment attached(host);
   EXPECT_EQ(PollKey(), CharKey('a'));
   EXPECT_EQ(ClockSeconds(), 43200.55078125f);
 }
 
 TEST(ClockSeconds, MidnightFallsBackToZero) {
   HeadlessHost host(test::ParsedScript("{clock 23:59:59.99}{wait 1}"));
-  AttachHost(&host);
+  const HostAttachment attached(host);
   EXPECT_TRUE(PollKey().Empty());
   const float before = 86399.99f;
   EXPECT_LT(ClockSeconds(), before);

@@ -46,6 +46,11 @@ void BlankScreenTest::SetUp() {
   ClearScreen();
 }
 
+void BlankScreenTest::TearDown() {
+  // The fixture's host goes with it; nothing may reach it afterwards.
+  AttachHost(nullptr);
+}
+
 std::string RowText(int row) {
   std::string s(80, ' ');
   for (int c = 0; c < 80; ++c) {

@@ -12,7 +12,7 @@
 namespace nus {
 namespace {
 
-enum Mods : unsigned { NONE = 0, SHIFT = 1, CTRL = 2, ALT = 4, NUM = 8 };
+enum Mods : unsigned { NONE = 0, SHIFT = 1, CTRL = 2, ALT = 4, NUM = 8, ALTGR = 16 };
 
 constexpr int NOTHING = -1;
 constexpr int TEXT = -2;
@@ -27,7 +27,8 @@ struct PressCase {
 
 const PressCase PRESSES[] = {
     // Letters: typed as the layout types them; Ctrl gives 1-26, Alt the
-    // key's scan code, Ctrl and Alt together (AltGr) the typed character.
+    // key's scan code, and so does Ctrl with Alt (Alt counts first); AltGr,
+    // with Ctrl and Alt or without, the typed character.
     {"a", PcKey::A, NONE, TEXT},
     {"shift a", PcKey::A, SHIFT, TEXT},
     {"ctrl a", PcKey::A, CTRL, 1},
@@ -41,7 +42,12 @@ const PressCase PRESSES[] = {
     {"alt r", PcKey::R, ALT, S(19)},
     {"alt x", PcKey::X, ALT, S(45)},
     {"alt z", PcKey::Z, ALT, S(44)},
-    {"altgr e", PcKey::E, CTRL | ALT, TEXT},
+    {"ctrl alt r is alt r", PcKey::R, CTRL | ALT, S(19)},
+    {"ctrl alt c is alt c", PcKey::C, CTRL | ALT, S(46)},
+    {"ctrl alt shift i is alt i", PcKey::I, CTRL | ALT | SHIFT, S(23)},
+    {"altgr e", PcKey::E, ALTGR, TEXT},
+    {"altgr e reported with ctrl and alt", PcKey::E, CTRL | ALT | ALTGR, TEXT},
+    {"altgr shift e", PcKey::E, SHIFT | ALTGR, TEXT},
     // The top row: Alt gives 120-131; Ctrl only 2 and 6 and minus.
     {"digit", PcKey::Digit5, NONE, TEXT},
     {"alt 1", PcKey::Digit1, ALT, S(120)},
@@ -68,11 +74,19 @@ const PressCase PRESSES[] = {
     {"alt comma", PcKey::Comma, ALT, S(51)},
     {"alt period", PcKey::Period, ALT, S(52)},
     {"alt slash", PcKey::Slash, ALT, S(53)},
-    {"altgr semicolon", PcKey::Semicolon, CTRL | ALT, TEXT},
+    {"ctrl alt 1 is alt 1", PcKey::Digit1, CTRL | ALT, S(120)},
+    {"ctrl alt 2 is alt 2", PcKey::Digit2, CTRL | ALT, S(121)},
+    {"ctrl alt minus is alt minus", PcKey::Minus, CTRL | ALT, S(130)},
+    {"ctrl alt semicolon is alt semicolon", PcKey::Semicolon, CTRL | ALT, S(39)},
+    {"ctrl alt slash is alt slash", PcKey::Slash, CTRL | ALT, S(53)},
+    {"ctrl alt backslash is alt backslash", PcKey::Backslash, CTRL | ALT, S(43)},
+    {"altgr semicolon", PcKey::Semicolon, CTRL | ALT | ALTGR, TEXT},
+    {"altgr 2", PcKey::Digit2, ALTGR, TEXT},
     {"a key with no codes of its own", PcKey::Other, SHIFT, TEXT},
     {"ctrl with a key with no codes", PcKey::Other, CTRL, NOTHING},
     {"alt with a key with no codes", PcKey::Other, ALT, NOTHING},
-    {"altgr with a key with no codes", PcKey::Other, CTRL | ALT, TEXT},
+    {"ctrl alt with a key with no codes", PcKey::Other, CTRL | ALT, NOTHING},
+    {"altgr with a key with no codes", PcKey::Other, CTRL | ALT | ALTGR, TEXT},
     {"space", PcKey::Space, NONE, TEXT},
     {"ctrl space", PcKey::Space, CTRL, ' '},
     {"alt space", PcKey::Space, ALT, ' '},
@@ -169,6 +183,8 @@ const PressCase PRESSES[] = {
     {"ctrl keypad point", PcKey::KeypadPoint, CTRL, S(147)},
     {"alt keypad 8", PcKey::Keypad8, ALT, NOTHING},
     {"ctrl alt keypad 8", PcKey::Keypad8, CTRL | ALT, NOTHING},
+    {"altgr F1 is F1", PcKey::F1, ALTGR, S(59)},
+    {"altgr enter is enter", PcKey::Enter, ALTGR, 13},
     // No key: whatever text the host has.
     {"no key", PcKey::None, NONE, TEXT},
 };
@@ -180,6 +196,7 @@ TEST(PcKeyboard, EachKeyWithItsModifiersGivesThePcCode) {
     m.ctrl = (c.mods & CTRL) != 0;
     m.alt = (c.mods & ALT) != 0;
     m.numLock = (c.mods & NUM) != 0;
+    m.altGraph = (c.mods & ALTGR) != 0;
     const PcPress press = PcKeyPress(c.key, m);
     SCOPED_TRACE(c.name);
     if (c.expected == NOTHING) {

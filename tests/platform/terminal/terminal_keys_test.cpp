@@ -42,11 +42,15 @@ TEST(TerminalKeysTest, CursesKeysBecomePcKeyCodes) {
 }
 
 TEST(TerminalKeysTest, EscWithALetterOrDigitIsAlt) {
+  // Ctrl+Alt with a key comes as ESC and the key's control character: Ctrl+R
+  // is 18, Ctrl+C 3, Ctrl+\ 28.
   const struct {
     uint32_t value;
     int scan;  // -1: not an Alt key
   } cases[] = {{'q', 16},  {'Q', 16},  {'a', 30},  {'x', 45}, {'m', 50}, {'1', 120},
-               {'0', 129}, {'-', 130}, {'=', 131}, {',', -1}, {27, -1}};
+               {'0', 129}, {'-', 130}, {'=', 131}, {',', 51}, {';', 39}, {'/', 53},
+               {']', 27},  {'[', -1},  {27, -1},   {18, 19},  {3, 46},   {9, 165},
+               {28, 43},   {31, 130},  {127, 14},  {0, -1},   {'!', -1}, {0xE8, -1}};
   for (const auto& c : cases) {
     KeyCode key;
     const bool alt = AltKey(c.value, key);

@@ -8,7 +8,7 @@
 namespace nus {
 namespace {
 
-enum Mods : unsigned { NONE = 0, CTRL = 1, SHIFT = 2, ALT = 4, META = 8 };
+enum Mods : unsigned { NONE = 0, CTRL = 1, SHIFT = 2, ALT = 4, META = 8, ALTGR = 16 };
 
 struct Case {
   const char* key;
@@ -34,8 +34,11 @@ const Case CASES[] = {
     {"è", "BracketLeft", 0, NONE, 138, false},
     {"à", "Quote", 0, NONE, 133, false},
     {"°", "Quote", 0, SHIFT, 248, false},
-    {"€", "KeyE", 0, CTRL | ALT, NOTHING, false},   // not in code page 437
-    {"@", "Semicolon", 0, CTRL | ALT, '@', false},  // AltGr
+    // AltGr: the character typed. Windows reports Ctrl and Alt with it.
+    {"€", "KeyE", 0, CTRL | ALT | ALTGR, NOTHING, false},  // not in code page 437
+    {"@", "Semicolon", 0, CTRL | ALT | ALTGR, '@', false},
+    {"@", "KeyQ", 0, ALTGR, '@', false},
+    {"r", "KeyR", 0, CTRL | ALT | ALTGR, 'r', false},  // no AltGr character there
     // Control keys.
     {"Backspace", "Backspace", 0, NONE, 8, true},
     {"Backspace", "Backspace", 0, CTRL, 127, true},
@@ -86,6 +89,14 @@ const Case CASES[] = {
     {"1", "Digit1", 0, ALT, S(120), false},
     {"0", "Digit0", 0, ALT, S(129), false},
     {"å", "KeyA", 0, ALT, S(30), false},  // a Mac's Option: by the key's place
+    // Ctrl with Alt and no AltGr is Alt: Ctrl+Alt+R must not restart.
+    {"r", "KeyR", 0, CTRL | ALT, S(19), false},
+    {"R", "KeyR", 0, CTRL | ALT | SHIFT, S(19), false},
+    {"c", "KeyC", 0, CTRL | ALT, S(46), false},
+    {"i", "KeyI", 0, CTRL | ALT, S(23), false},
+    {"2", "Digit2", 0, CTRL | ALT, S(121), false},
+    {";", "Semicolon", 0, CTRL | ALT, S(39), false},
+    {"-", "Minus", 0, CTRL | ALT, S(130), false},
     // Keys the PC delivered nothing for, and the system's own shortcuts.
     {"Shift", "ShiftLeft", 1, SHIFT, NOTHING, false},
     {"Dead", "BracketRight", 0, NONE, NOTHING, false},
@@ -103,6 +114,7 @@ TEST(WebKeyMap, BrowserKeysArriveInThePcForms) {
     e.shift = c.mods & SHIFT;
     e.alt = c.mods & ALT;
     e.meta = c.mods & META;
+    e.altGraph = c.mods & ALTGR;
     MappedKey m = MapBrowserKey(e);
     SCOPED_TRACE(std::string(c.key) + " / " + c.code + " mods " + std::to_string(c.mods));
     EXPECT_EQ(m.preventDefault, c.prevent);
