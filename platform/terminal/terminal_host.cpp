@@ -372,7 +372,7 @@ bool TerminalHost::EnterDisplay() {
       return false;
     case Description::NoWayToMark:
       SayWhy(
-          "il terminale \"%s\" non ha colori, video inverso né grassetto: il campo attivo non "
+          "il terminale \"%s\" non ha colori, video inverso o grassetto: il campo attivo non "
           "si distinguerebbe; serve un terminale a colori (per esempio TERM=xterm-256color) o il "
           "desktop",
           shownName);
