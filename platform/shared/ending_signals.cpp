@@ -46,4 +46,18 @@ void EndBySignal(int sig) {
   raise(sig);
 }
 
+void StopAsTheDefault() {
+  struct sigaction standard {
+  }, ours{};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGTSTP, &standard, &ours);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+}
+
 }  // namespace nus

@@ -20,4 +20,10 @@ void CatchEndingSignals(void (*handler)(int));
 // Async-signal-safe.
 void EndBySignal(int signal);
 
+// For a SIGTSTP handler, or a host that has handed the terminal back: stops
+// the process as SIGTSTP's default action does and returns once it has been
+// continued (at once where the kernel ignores the stop: a process group that
+// no shell could resume). Async-signal-safe.
+void StopAsTheDefault();
+
 }  // namespace nus

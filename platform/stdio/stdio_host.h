@@ -2,7 +2,8 @@
 // fails and the program ends with its fatal report on standard output, after
 // one line on standard error that says what was missing. Keys for the
 // report's wait come from standard input: a byte of a redirected file, or
-// one key of the terminal, taken without Enter.
+// one key of the terminal, taken without Enter; when standard output is not
+// that terminal, the report is shown on it as well.
 #pragma once
 #include <string>
 #include <string_view>
@@ -35,6 +36,7 @@ class StdioHost final : public Host {
   const bool redirected_;
   const bool mute_;
   const std::string reason_;
+  bool promptShown_ = true;  // false: the report could not reach the keyboard's terminal
 };
 
 }  // namespace nus

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -133,6 +134,8 @@ class Pane {
   std::vector<std::u32string> Capture() {
     return DecodeLines(Run(tmux_ + "capture-pane -p -N -t t"));
   }
+  // The pane's rows with their attributes as escape sequences.
+  std::string CaptureWithAttributes() { return Run(tmux_ + "capture-pane -p -e -t t"); }
   std::string Settings() { return Run("stty -a -F " + Show("#{pane_tty}") + " 2>&1"); }
   bool Ended() { return !ReadFile(dir_ + "/after").empty(); }
   bool Suspended() { return !ReadFile(dir_ + "/suspended").empty(); }
@@ -225,6 +228,7 @@ struct SizeCase {
   int width, height;
   int top, left;                        // where the 80 x 60 cells stand
   int grownWidth = 0, grownHeight = 0;  // the terminal resized to this once the program runs
+  const char* environment = "";         // set for the program only
 };
 void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 
@@ -239,7 +243,8 @@ bool RowHas(Pane& pane, int row, const std::u32string& text) {
 TEST_P(TerminalSizeTest, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const SizeCase& size = GetParam();
-  Pane pane(size.name, size.width, size.height, NUS_PROGRAM);
+  Pane pane(size.name, size.width, size.height,
+            std::string("env ") + size.environment + " " + NUS_PROGRAM);
   ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); })) << "the program did not take the terminal";
   if (size.grownWidth) {
     pane.Resize(size.grownWidth, size.grownHeight);
@@ -273,7 +278,21 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalSizeTest,
                          ::testing::Values(SizeCase{"exact", 80, 60, 0, 0},
                                            SizeCase{"larger", 100, 70, 5, 10},
                                            SizeCase{"one_more", 83, 63, 1, 1},
-                                           SizeCase{"grown", 80, 60, 6, 11, 102, 72}),
+                                           SizeCase{"grown", 80, 60, 6, 11, 102, 72},
+                                           // The terminal's own size decides, whatever the
+                                           // environment says.
+                                           SizeCase{.name = "lines_columns_larger",
+                                                    .width = 100,
+                                                    .height = 70,
+                                                    .top = 5,
+                                                    .left = 10,
+                                                    .environment = "LINES=1000 COLUMNS=1000"},
+                                           SizeCase{.name = "lines_columns_smaller",
+                                                    .width = 100,
+                                                    .height = 70,
+                                                    .top = 5,
+                                                    .left = 10,
+                                                    .environment = "LINES=40 COLUMNS=60"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Each way of ending it: a signal from outside, or keys typed (Ctrl+C,
@@ -313,6 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SignalCase{"sigterm", SIGTERM}, SignalCase{"sighup", SIGHUP},
                       SignalCase{"sigint", SIGINT}, SignalCase{"sigsegv", SIGSEGV},
                       SignalCase{"ctrl_c", SIGINT, "C-c"}, SignalCase{"sigquit", SIGQUIT},
+                      SignalCase{"ctrl_backslash", SIGQUIT, "'C-\\'"},
                       SignalCase{"sigpipe", SIGPIPE}, SignalCase{"sigusr1", SIGUSR1},
                       SignalCase{"sigusr2", SIGUSR2}, SignalCase{"sigalrm", SIGALRM},
                       SignalCase{"sigxcpu", SIGXCPU}, SignalCase{"sigxfsz", SIGXFSZ},
@@ -394,15 +414,20 @@ void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class TerminalRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
-// A terminal description with no cursor movement at all, compiled for the
-// test into a folder of its own.
-std::string NoCursorTerminfo() {
+// Terminal descriptions that lack what the program needs, compiled for the
+// test into a folder of its own: one with no cursor movement at all, one
+// that moves the cursor but has neither colours nor reverse video nor bold.
+std::string TestTerminfo() {
   const std::string dir =
       std::string(::testing::TempDir()) + "nus_terminfo_" + std::to_string(getpid());
   const std::string source = dir + ".src";
   std::ofstream(source) << "nocup|a terminal without cursor movement,\n"
                            "\tam, cols#80, lines#60,\n"
-                           "\tbel=^G, cr=\\r, cud1=\\n, ind=\\n,\n";
+                           "\tbel=^G, cr=\\r, cud1=\\n, ind=\\n,\n"
+                           "nomarks|a terminal without colours or attributes,\n"
+                           "\tam, cols#80, lines#60,\n"
+                           "\tbel=^G, clear=\\E[H\\E[J, cr=\\r, cub1=^H, cud1=\\n,\n"
+                           "\tcup=\\E[%i%p1%d;%p2%dH, ind=\\n, home=\\E[H,\n";
   std::filesystem::remove_all(dir);
   // An empty answer tells the caller tic is missing or refused the entry.
   if (std::system(("tic -x -o '" + dir + "' '" + source + "' >/dev/null 2>&1").c_str()) != 0)
@@ -416,7 +441,7 @@ TEST_P(TerminalRefusalTest, ReportOnTheNormalScreenAndTheReasonOnStandardError) 
   std::string environment = refusal.environment;
   const size_t mark = environment.find("@TERMINFO@");
   if (mark != std::string::npos) {
-    const std::string terminfo = NoCursorTerminfo();
+    const std::string terminfo = TestTerminfo();
     ASSERT_FALSE(terminfo.empty()) << "tic could not compile the test's terminal description";
     environment.replace(mark, 10, terminfo);
   }
@@ -467,7 +492,24 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"dumb", 80, 60, "TERM=dumb", {"\"dumb\"", "cursore"}},
         RefusalCase{
             "no_cursor", 80, 60, "TERMINFO=@TERMINFO@ TERM=nocup", {"\"nocup\"", "cursore"}},
-        RefusalCase{"unknown", 80, 60, "TERM=no-such-terminal", {"\"no-such-terminal\"", "TERM"}}),
+        RefusalCase{"unknown", 80, 60, "TERM=no-such-terminal", {"\"no-such-terminal\"", "TERM"}},
+        RefusalCase{"no_marks",
+                    80,
+                    60,
+                    "TERMINFO=@TERMINFO@ TERM=nomarks",
+                    {"\"nomarks\"", "colori", "video inverso", "grassetto"}},
+        // A character set other than UTF-8 cannot show the blocks and the
+        // accents; the reason names the variable that decides it.
+        RefusalCase{"lang_c",
+                    80,
+                    60,
+                    "LC_ALL= LANG=C",
+                    {"non usa UTF-8", "avviate con LANG=C.UTF-8 nusteligon"}},
+        RefusalCase{"lc_all_c",
+                    80,
+                    60,
+                    "LC_ALL=C",
+                    {"non usa UTF-8", "avviate con LC_ALL=C.UTF-8 nusteligon"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Keys from a file, the screen on the terminal: the end of the file ends
@@ -511,6 +553,227 @@ INSTANTIATE_TEST_SUITE_P(Ways, TerminalRedirectedTest,
                          ::testing::Values(RedirectedCase{"end_of_input", nullptr, 0},
                                            RedirectedCase{"ctrl_c", "C-c", 128 + SIGINT}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The attributes of each cell of one row of capture-pane -e: which cells
+// are bold and which in reverse video.
+struct CellMarks {
+  std::u32string text;
+  std::vector<bool> bold, reverse;
+};
+CellMarks MarksOfRow(const std::string& row) {
+  CellMarks marks;
+  bool bold = false, reverse = false;
+  std::string plain;
+  auto flush = [&] {
+    const std::vector<std::u32string> decoded = DecodeLines(plain);
+    for (const char32_t c : decoded[0]) {
+      marks.text.push_back(c);
+      marks.bold.push_back(bold);
+      marks.reverse.push_back(reverse);
+    }
+    plain.clear();
+  };
+  for (size_t i = 0; i < row.size(); ++i) {
+    if (row[i] != '\033' || i + 1 >= row.size() || row[i + 1] != '[') {
+      plain.push_back(row[i]);
+      continue;
+    }
+    flush();
+    const size_t end = row.find_first_of("ABCDEFGHJKSTfhlmnsu", i + 2);
+    if (end == std::string::npos) break;
+    if (row[end] == 'm') {
+      std::vector<int> codes;
+      std::istringstream params(row.substr(i + 2, end - i - 2));
+      for (std::string p; std::getline(params, p, ';');)
+        codes.push_back(p.empty() ? 0 : std::atoi(p.c_str()));
+      if (codes.empty()) codes.push_back(0);
+      for (size_t k = 0; k < codes.size(); ++k) {
+        const int code = codes[k];
+        if (code == 0) bold = reverse = false;
+        if (code == 1) bold = true;
+        if (code == 22) bold = false;
+        if (code == 7) reverse = true;
+        if (code == 27) reverse = false;
+        // Colour codes carry their own numbers (38;5;n and 38;2;r;g;b).
+        if ((code == 38 || code == 48 || code == 58) && k + 1 < codes.size())
+          k += codes[k + 1] == 5 ? 2 : codes[k + 1] == 2 ? 4 : 0;
+      }
+    }
+    i = end;
+  }
+  flush();
+  return marks;
+}
+
+// Terminal types with and without colours and an alternate screen: a
+// terminal without colours marks the field being typed into in reverse
+// video and the other fields in bold, and every terminal is handed back
+// without the program's last screen on it.
+struct KindCase {
+  const char* name;
+  const char* term;  // TERM for the program
+  bool monochrome;
+};
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalKindTest : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(TerminalKindTest, FieldsMarkedAndNothingLeftBehind) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const KindCase& kind = GetParam();
+  Pane pane(std::string("kind_") + kind.name, 80, 60,
+            std::string("env TERM=") + kind.term + " " + NUS_PROGRAM);
+  // Without an alternate screen there is no sign of the take-over but the
+  // picture: x until the work screen shows (x does nothing there).
+  ASSERT_TRUE(WaitFor([&] {
+    pane.Keys("x");
+    return WaitFor([&] { return RowHas(pane, 14, U"Importo"); }, 0.5);
+  })) << "no work screen";
+  pane.Keys("1 2 5 0 Down 2");
+  ASSERT_TRUE(WaitFor([&] { return RowHas(pane, 17, U"0.02"); })) << "B1 never showed 0.02";
+  if (kind.monochrome) {
+    const std::string shown = pane.CaptureWithAttributes();
+    std::vector<std::string> rows;
+    std::istringstream lines(shown);
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_GT(rows.size(), 17u);
+    auto expectMarked = [&](int row, const std::u32string& text, bool bold, bool reverse) {
+      const CellMarks marks = MarksOfRow(rows[static_cast<size_t>(row)]);
+      const size_t at = marks.text.find(text);
+      ASSERT_NE(at, std::u32string::npos) << "row " << row + 1;
+      for (size_t c = at; c < at + text.size(); ++c) {
+        EXPECT_EQ(marks.reverse[c], reverse) << "reverse, row " << row + 1 << " column " << c + 1;
+        if (!reverse) {
+          EXPECT_EQ(marks.bold[c], bold) << "bold, row " << row + 1 << " column " << c + 1;
+        }
+      }
+    };
+    expectMarked(17, U"0.02", false, true);      // B1 euro: being typed into
+    expectMarked(14, U"12.50", true, false);     // A euro: editable
+    expectMarked(14, U"Importo", false, false);  // a label
+  }
+  pane.Keys("Escape");
+  ExpectGivenBack(pane);
+  EXPECT_EQ(pane.Status(), 0);
+  for (const auto& row : pane.Capture()) {
+    EXPECT_EQ(row.find(U"Importo"), std::u32string::npos) << "the last screen stayed behind";
+    for (const char32_t c : row)
+      EXPECT_FALSE(c >= 0x2580 && c <= 0x259F) << "block characters left";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TerminalKindTest,
+                         ::testing::Values(KindCase{"colour", "tmux-256color", false},
+                                           KindCase{"vt100", "vt100", true},
+                                           KindCase{"xterm_mono", "xterm-mono", true},
+                                           KindCase{"linux", "linux", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The report's one-key wait where standard output is not the terminal the
+// key comes from, and over a stop: the prompt is on the keyboard's terminal,
+// one key ends it without Enter, and while stopped the terminal has its own
+// modes.
+struct ReportWaitCase {
+  const char* name;
+  const char* environment;  // set for the program only
+  const char* arguments;    // after the program, in the pane's shell
+  bool toFile;              // the report goes to out.txt
+  bool stop;                // Ctrl+Z and fg while the report waits
+};
+void PrintTo(const ReportWaitCase& c, std::ostream* os) { *os << c.name; }
+
+class ReportWaitTest : public ::testing::TestWithParam<ReportWaitCase> {};
+
+TEST_P(ReportWaitTest, PromptOnTheKeyboardsTerminalAndOneKeyEndsIt) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const ReportWaitCase& wait = GetParam();
+  Pane pane(std::string("report_") + wait.name, 80, 60,
+            std::string("env ") + wait.environment + " " + NUS_PROGRAM + " " + wait.arguments);
+  auto promptShown = [&] {
+    for (const auto& row : pane.Capture())
+      if (row.find(U"Hit any key to return to system") != std::u32string::npos) return true;
+    return false;
+  };
+  auto reportWritten = [&] {
+    return wait.toFile ? ReadFile(pane.Dir() + "/out.txt").find("Hit any key") != std::string::npos
+                       : promptShown();
+  };
+  ASSERT_TRUE(WaitFor(reportWritten)) << "no report";
+  EXPECT_TRUE(WaitFor(promptShown)) << "the prompt is not on the terminal";
+  if (wait.stop) {
+    // Let the report's key wait start before the stop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pane.Keys("C-z");
+    ASSERT_TRUE(WaitFor([&] { return pane.Suspended(); })) << "the program did not stop";
+    EXPECT_EQ(ReadFile(pane.Dir() + "/suspended"), ReadFile(pane.Dir() + "/before"))
+        << "the terminal's modes while stopped";
+    pane.Resume();
+    EXPECT_TRUE(WaitFor([&] { return pane.Settings().find(" -icanon ") != std::string::npos; }))
+        << "the one-key mode was not set again";
+  }
+  EXPECT_FALSE(pane.Ended());
+  EXPECT_TRUE(WaitFor([&] {
+    pane.Keys("q");
+    return WaitFor([&] { return pane.Ended(); }, 1);
+  })) << "one key did not end the wait";
+  ExpectGivenBack(pane);
+  EXPECT_EQ(pane.Status(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ReportWaitTest,
+    ::testing::Values(ReportWaitCase{"terminal_to_file", "", "--terminal > out.txt 2> err", true,
+                                     false},
+                      ReportWaitCase{"to_file", "", "> out.txt 2> err", true, false},
+                      ReportWaitCase{"to_file_stopped", "", "> out.txt 2> err", true, true},
+                      // The terminal host's report, on its own terminal.
+                      ReportWaitCase{"refused_stopped", "TERM=dumb", "2> err", false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// CPU time of a process so far, in seconds.
+double ProcessCpuSeconds(pid_t pid) {
+  std::istringstream stat(ReadFile("/proc/" + std::to_string(pid) + "/stat"));
+  std::string field;
+  // The name (field 2) is in parentheses and has no blanks here.
+  for (int i = 1; i <= 13 && stat >> field; ++i) {
+  }
+  long long user = 0, system = 0;
+  stat >> user >> system;
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The presentation rests between its frames: over the same stretch of time
+// it takes a small part of what a busy loop in this test takes (a frame wait
+// that returned at once would make it spin at most of a core).
+TEST(TerminalPresentation, RestsBetweenFrames) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Pane pane("presentation_cpu", 80, 60, NUS_PROGRAM);
+  ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); }));
+  ASSERT_GT(pane.Pid(), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const double programBefore = ProcessCpuSeconds(pane.Pid());
+  const double busyBefore = ThreadCpuSeconds();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  volatile unsigned long long spins = 0;
+  while (std::chrono::steady_clock::now() < end) spins = spins + 1;
+  const double busy = ThreadCpuSeconds() - busyBefore;
+  const double program = ProcessCpuSeconds(pane.Pid()) - programBefore;
+  EXPECT_FALSE(pane.Ended()) << "the presentation ended by itself";
+  ASSERT_GT(busy, 0.0);
+  RecordProperty("cpu_ratio", std::to_string(program / busy));
+  EXPECT_LT(program / busy, 0.25) << "program " << program << " s of CPU, busy loop " << busy
+                                  << " s";
+  pane.Keys("x");
+  ASSERT_TRUE(WaitFor([&] { return RowHas(pane, 14, U"Importo"); }));
+  pane.Keys("Escape");
+  ExpectGivenBack(pane);
+}
 
 }  // namespace
 #endif
