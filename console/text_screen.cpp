@@ -1,5 +1,6 @@
 #include "console/text_screen.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -24,22 +25,22 @@ namespace {
 
 constexpr uint16_t CONSOLE_SEGMENT = 0x0002;
 
-// For each glyph row byte, the eight pixels as 0xFF (ink) or 0x00 bytes in
-// memory order, leftmost pixel (the byte's top bit) first.
+// For each glyph row byte, the eight pixels as 0xFF (ink) or 0x00 bytes,
+// leftmost pixel (the byte's top bit) first, held in a uint64_t whose bytes
+// in memory are those pixels in that order (bit_cast, so on either byte
+// order): storing it with memcpy puts the pixels in place. The ink colour
+// is the same in every byte, so masking with it keeps them in place too.
 struct GlyphRowMasks {
   uint64_t bytes[256];
   constexpr GlyphRowMasks() : bytes{} {
     for (int b = 0; b < 256; ++b) {
-      uint8_t pixels[8] = {};
+      std::array<uint8_t, 8> pixels{};
       for (int x = 0; x < 8; ++x) pixels[x] = (b & (0x80 >> x)) ? 0xFF : 0x00;
-      uint64_t v = 0;
-      for (int x = 7; x >= 0; --x) v = (v << 8) | pixels[x];  // little-endian memory order
-      bytes[b] = v;
+      bytes[b] = std::bit_cast<uint64_t>(pixels);
     }
   }
 };
 constexpr GlyphRowMasks GLYPH_ROW_MASK;
-static_assert(std::endian::native == std::endian::little, "glyph masks assume little-endian bytes");
 
 void BlankSurface() {
   std::memset(Surface.pixels, 0, sizeof Surface.pixels);
