@@ -93,30 +93,6 @@ inline void DrawCell8(int row, int column, uint8_t character, uint8_t fg) {
   Surface.dirty = true;
 }
 
-// A run of characters along one row of the 60-row grid, all inside the row:
-// two cells side by side share each 16-byte store of a pixel row.
-void DrawRun8(int row, int column, const uint8_t* text, int count, uint8_t fg) {
-  const uint64_t ink = fg * 0x0101010101010101ull;
-  uint8_t* top = &Surface.pixels[(row - 1) * 8][(column - 1) * 8];
-  int i = 0;
-  for (; i + 2 <= count; i += 2) {
-    const uint64_t* left = CELL_MASKS.rows[text[i]];
-    const uint64_t* right = CELL_MASKS.rows[text[i + 1]];
-    // Two 8-byte copies side by side, which the compiler joins into one
-    // store (a 16-byte copy would stay a library call in some builds).
-    for (int y = 0; y < 8; ++y) {
-      const uint64_t pair[2] = {left[y] & ink, right[y] & ink};
-      uint8_t* at = top + y * SCREEN_WIDTH + 8 * i;
-      std::memcpy(at, &pair[0], 8);
-      std::memcpy(at + 8, &pair[1], 8);
-    }
-  }
-  if (i < count) DrawCell8(row, column + i, text[i], fg);
-  ShadowCell* shadow = &Surface.cells[row - 1][column - 1];
-  for (int j = 0; j < count; ++j) shadow[j] = ShadowCell{text[j], fg, 1};
-  Surface.dirty = true;
-}
-
 // A cell of the 30-row grid: sixteen rows over two shadow cells, the
 // character recorded in the upper one.
 void DrawCell16(int row, int column, uint8_t character, uint8_t fg) {
@@ -152,25 +128,9 @@ void FitRule(size_t length) {
   if ((length > static_cast<size_t>(free) || length > 255) && c != 1) LineEnd();
 }
 
-// The character output of a whole string: what fits in the row from the
-// cursor goes as one run, the rest as WriteChar would take it.
+// The character output of a whole string, one character at a time.
 void WriteBytes(std::string_view text) {
-  const uint8_t* next = reinterpret_cast<const uint8_t*>(text.data());
-  size_t left = text.size();
-  while (left > 0) {
-    const int column = Screen.cursorColumn;
-    if (column == 81 || Screen.cellHeight != 8) {
-      WriteCharElsewhere(*next++);
-      --left;
-      continue;
-    }
-    const size_t room = static_cast<size_t>(GRID_COLUMNS + 1 - column);
-    const int run = static_cast<int>(left < room ? left : room);
-    DrawRun8(Screen.cursorRow, column, next, run, static_cast<uint8_t>(Screen.foreground));
-    Screen.cursorColumn = column + run;
-    next += run;
-    left -= static_cast<size_t>(run);
-  }
+  for (const char c : text) WriteChar(static_cast<uint8_t>(c));
 }
 
 }  // namespace
