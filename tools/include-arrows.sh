@@ -9,7 +9,9 @@
 #                 host library's header)
 #   shared        platform/common, platform/shared, platform/host_options.h:
 #                 helpers the hosts share; the core and each other only
-#   host          platform/<name>: the core, the shared helpers, itself
+#   host          platform/<name>: the core, the shared helpers, itself;
+#                 of the calculator only what it offers hosts (the screen
+#                 reader's sentence), never its tables
 #   replay tool   platform/headless or replay/: like a host
 #   front end     platform/main.cpp, options.*, host_select.*, or frontend/:
 #                 anything but the tests
@@ -103,6 +105,10 @@ find . \( -name .git -o -name node_modules -o -path './build*' \) -prune -o \
     } else if (fromRole == "host" || fromRole == "replay tool") {
       if (toRole == "front end") bad("runs back up to the front end")
       else if (toRole == "host" || toRole == "replay tool") bad("runs from one host into another")
+    }
+    if (fromRole == "host" || fromRole == "replay tool" || fromRole == "shared") {
+      if (to == "calculator" && target != "calculator/field_announcement.h")
+        bad("a host reads the calculator'"'"'s insides (only calculator/field_announcement.h is for hosts)")
     }
   }
   END {

@@ -52,6 +52,8 @@ pass|platform/sdl/sdl_host.cpp|#include "platform/common/redirected_input.h"
 pass|platform/sdl/sdl_host.cpp|#include "platform/shared/pc_keyboard.h"
 pass|platform/stdio/stdio_host.cpp|#include "platform/shared/host_options.h"
 pass|platform/web/screen_text.h|#include "calculator/field_announcement.h"
+fail|platform/web/screen_text.cpp|#include "calculator/calculator_state.h"
+fail|replay/headless_host.cpp|#include "calculator/work_screen.h"
 pass|platform/sdl/sdl_host.cpp|#include <SDL.h>
 fail|platform/shared/ending_signals.cpp|#include "platform/terminal/terminal_host.h"
 fail|platform/common/stdio_host.cpp|#include "platform/main.h"
