@@ -1,6 +1,5 @@
 #include "console/text_screen.h"
 
-#include <array>
 #include <bit>
 #include <cstring>
 
@@ -27,16 +26,24 @@ constexpr uint16_t CONSOLE_SEGMENT = 0x0002;
 
 // For each glyph row byte, the eight pixels as 0xFF (ink) or 0x00 bytes,
 // leftmost pixel (the byte's top bit) first, held in a uint64_t whose bytes
-// in memory are those pixels in that order (bit_cast, so on either byte
-// order): storing it with memcpy puts the pixels in place. The ink colour
-// is the same in every byte, so masking with it keeps them in place too.
+// in memory are those pixels in that order, on either byte order: storing
+// it with memcpy puts the pixels in place. The ink colour is the same in
+// every byte, so masking with it keeps them in place too. (Shifted by the
+// byte order rather than bit_cast, which the browser build's library lacks.)
+static_assert(std::endian::native == std::endian::little ||
+              std::endian::native == std::endian::big);
 struct GlyphRowMasks {
   uint64_t bytes[256];
   constexpr GlyphRowMasks() : bytes{} {
     for (int b = 0; b < 256; ++b) {
-      std::array<uint8_t, 8> pixels{};
-      for (int x = 0; x < 8; ++x) pixels[x] = (b & (0x80 >> x)) ? 0xFF : 0x00;
-      bytes[b] = std::bit_cast<uint64_t>(pixels);
+      uint64_t v = 0;
+      for (int x = 0; x < 8; ++x) {
+        const uint64_t pixel = (b & (0x80 >> x)) ? 0xFF : 0x00;
+        // The byte at memory offset x.
+        const int shift = std::endian::native == std::endian::little ? 8 * x : 8 * (7 - x);
+        v |= pixel << shift;
+      }
+      bytes[b] = v;
     }
   }
 };
