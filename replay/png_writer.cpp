@@ -1,6 +1,9 @@
 // Screen captures of the pixels in the palette's colours: a 640 x 480 8-bit
-// RGB PNG file for people, and the same bytes raw for checks.
+// RGB PNG file for people, and the same bytes raw for checks. Without
+// libpng only the raw form is there.
+#if NUS_HAVE_PNG
 #include <png.h>
+#endif
 
 #include <cstdio>
 
@@ -18,6 +21,7 @@ void ScreenRowRgb(const GraphicsSurface& surface, int y, uint8_t (&row)[SCREEN_W
   }
 }
 
+#if NUS_HAVE_PNG
 bool WriteScreenPng(const GraphicsSurface& surface, const std::string& path, std::string& error) {
   ReplacingFile file(path);
   FILE* f = file.Stream();
@@ -41,6 +45,12 @@ bool WriteScreenPng(const GraphicsSurface& surface, const std::string& path, std
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   return file.Commit(ok, error);
 }
+#else
+bool WriteScreenPng(const GraphicsSurface&, const std::string&, std::string& error) {
+  error = "this build has no PNG captures (built without libpng); {raw} writes the pixels";
+  return false;
+}
+#endif
 
 bool WriteScreenRgb(const GraphicsSurface& surface, const std::string& path, std::string& error) {
   ReplacingFile file(path);

@@ -15,13 +15,15 @@ run_packages=(
   libsdl2-dev libncurses-dev
 )
 # The tests, the benchmarks and the fuzz run; the install and package checks
-# (desktop entry, AppStream, man pages, the Debian package and its lint).
+# (desktop entry, AppStream, man pages, the Debian package and its lint);
+# the cross compiler and qemu-user for the golden replays on big-endian s390x.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick tmux
   openbox x11-utils
   clang libclang-rt-14-dev
   desktop-file-utils appstream groff-base dpkg-dev file lintian
+  g++-s390x-linux-gnu qemu-user
 )
 case "$mode" in
   run) packages=("${run_packages[@]}") ;;

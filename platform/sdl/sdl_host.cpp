@@ -24,7 +24,7 @@
 #include "platform/shared/bell_tone.h"
 #include "console/failure.h"
 #include "platform/shared/redirected_input.h"
-#include "platform/stdio/stdio_host.h"
+#include "platform/shared/stdio_host.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_view.h"
 #include "platform/sdl/sdl_x11.h"

@@ -353,7 +353,7 @@ async function main() {
     await waitForKeysShown(page, 2);
     assert.equal(await page.getAttribute('#spoken', 'aria-live'), 'polite');
     assert.equal(await page.textContent('#spoken'),
-                 'Campo attivo A) Importo da pagare in EURO: 0.01 in EURO, 19 in LIRE.');
+                 'Campo attivo A in euro, importo da pagare: 0.01 euro, 19 lire.');
     await pressAll(page, SALE.slice(1));
     let taken = END_PRESENTATION.length + SALE.length;
     await waitForKeysShown(page, taken);
@@ -370,7 +370,7 @@ async function main() {
                         'B1) Parte contanti in EURO 20.00 in LIRE 38725',
                         'B2) Parte contanti in EURO 2.58 in LIRE 5000',
                         'Resto in EURO 10.08 in LIRE 19522',
-                        'Campo attivo B1) Parte contanti in EURO: 20.00 in EURO, 38725 in LIRE.']) {
+                        'Campo attivo B1 in euro, parte contanti: 20.00 euro, 38725 lire.']) {
       assert.ok(folded.includes(line), `the accessibility tree holds "${line}"`);
     }
     const shadow = await page.textContent('#screen-text');

@@ -1,5 +1,6 @@
-// The screen reader's view of the browser page: the text copy of the screen
-// and the sentence said after a key, read off the text shadow of a real run.
+// The screen reader's view of the browser page: the text copy of the screen,
+// read off the text shadow of a real run. (The sentence said after a key is
+// the calculator's, tested with it.)
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,14 +15,6 @@ namespace {
 
 using test::RunScript;
 
-std::string Describe(SpokenChange& spoken) {
-  char out[ANNOUNCEMENT_CAPACITY];
-  size_t n = DescribeActiveField(Surface, spoken, out);
-  EXPECT_LT(n, ANNOUNCEMENT_CAPACITY);
-  EXPECT_EQ(n, std::strlen(out));
-  return std::string(out, n);
-}
-
 std::string ScreenText() {
   ShadowText text;
   ReadShadowText(Surface, text);
@@ -33,46 +26,6 @@ std::string Line(const std::string& text, int row) {
   size_t at = 0;
   for (int r = 1; r < row; ++r) at = text.find('\n', at) + 1;
   return text.substr(at, text.find('\n', at) - at);
-}
-
-struct Case {
-  const char* keys;  // after the key that ends the presentation
-  const char* said;
-};
-
-const Case CASES[] = {
-    {"", "Campo attivo A) Importo da pagare in EURO: 0.00 in EURO, 0 in LIRE."},
-    {"5", "Campo attivo A) Importo da pagare in EURO: 0.05 in EURO, 97 in LIRE."},
-    {"1250{DOWN}{RIGHT}", "Campo attivo B1) Parte contanti in LIRE: 0.00 in EURO, 0 in LIRE."},
-    {"1250{DOWN}2000", "Campo attivo B1) Parte contanti in EURO: 20.00 in EURO, 38725 in LIRE."},
-    {"1250{DOWN}2000{DOWN}5000",
-     "Campo attivo B2) Parte contanti in EURO: 50.00 in EURO, 96814 in LIRE. "
-     "Resto: 57.50 in EURO, 111336 in LIRE."},
-    {"{UP}{LEFT}", "Campo attivo C2) Resto contanti in LIRE: 0.00 in EURO, 0 in LIRE."},
-    {"1250{DOWN}{DOWN}{DOWN}{RIGHT}5000",
-     "Campo attivo C1) Resto contanti in LIRE: 2.58 in EURO, 5000 in LIRE."},
-};
-
-TEST(WebScreenReader, SaysTheActiveFieldAndTheChangeWhenItMoves) {
-  for (const Case& c : CASES) {
-    SCOPED_TRACE(c.keys);
-    // What was said on the fresh work screen is where the change starts from.
-    RunScript("x");
-    SpokenChange spoken;
-    Describe(spoken);
-    RunScript(std::string("x") + c.keys);
-    EXPECT_EQ(Describe(spoken), c.said);
-    // Said once: the same screen again does not repeat the change.
-    std::string again = Describe(spoken);
-    EXPECT_EQ(again.find("Resto:"), std::string::npos) << again;
-  }
-}
-
-TEST(WebScreenReader, SaysNothingWhileTheFormIsNotShowing) {
-  RunScript("");  // the presentation's first frame
-  SpokenChange spoken;
-  EXPECT_EQ(Describe(spoken), "");
-  EXPECT_FALSE(spoken.known);
 }
 
 TEST(WebScreenReader, TextCopyHoldsTheSixtyRowsAsTheScreenShowsThem) {

@@ -1,4 +1,4 @@
-#include "platform/stdio/stdio_host.h"
+#include "platform/shared/stdio_host.h"
 
 #include <unistd.h>
 
