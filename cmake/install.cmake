@@ -37,7 +37,7 @@ set(NUS_RELEASE_DATE 2026-12-23)
 configure_file(${NUS_DIST_DIR}/nusteligon.metainfo.xml.in
                ${NUS_DIST_BUILD_DIR}/${NUS_APP_ID}.metainfo.xml @ONLY)
 set(nus_man_files)
-foreach(page IN ITEMS nusteligon.6 nusteligon-replay.1)
+foreach(page IN ITEMS nusteligon.1 nusteligon-replay.1)
   configure_file(${NUS_DIST_DIR}/${page}.in ${NUS_DIST_BUILD_DIR}/man/${page} @ONLY)
   add_custom_command(
     OUTPUT ${NUS_DIST_BUILD_DIR}/man/${page}.gz
@@ -66,7 +66,7 @@ foreach(size IN LISTS NUS_ICON_SIZES)
 endforeach()
 install(FILES ${NUS_DIST_BUILD_DIR}/${NUS_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${NUS_DIST_BUILD_DIR}/man/nusteligon.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${NUS_DIST_BUILD_DIR}/man/nusteligon.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${NUS_DIST_BUILD_DIR}/man/nusteligon-replay.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The copyright file holds the licence's whole text, as Debian keeps it.

@@ -25,7 +25,7 @@ expected=(
   bin/nusteligon bin/nusteligon-replay
   share/applications/nusteligon.desktop
   share/metainfo/example.nusteligon.Nusteligon.metainfo.xml
-  share/man/man6/nusteligon.6.gz share/man/man1/nusteligon-replay.1.gz
+  share/man/man1/nusteligon.1.gz share/man/man1/nusteligon-replay.1.gz
   share/doc/nusteligon/copyright share/doc/nusteligon/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
@@ -69,7 +69,7 @@ echo "== appstreamcli validate --no-net: status $status"; echo "$out"
 grep -Eq '^[EW]:' <<<"$out" && fail "appstreamcli reports errors or warnings"
 grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "metainfo: project_license is not MIT"
 
-for page in share/man/man6/nusteligon.6.gz share/man/man1/nusteligon-replay.1.gz; do
+for page in share/man/man1/nusteligon.1.gz share/man/man1/nusteligon-replay.1.gz; do
   out=$(zcat "$prefix/$page" | LC_ALL=C.UTF-8 groff -man -ww -z 2>&1); status=$?
   echo "== groff -man -ww -z $(basename "$page"): status $status"; [ -n "$out" ] && echo "$out"
   [ "$status" -eq 0 ] && [ -z "$out" ] || fail "$page: groff warnings"
