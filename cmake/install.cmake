@@ -49,9 +49,9 @@ foreach(page IN ITEMS nusteligon.1 nusteligon-replay.1)
 endforeach()
 add_custom_command(
   OUTPUT ${NUS_DIST_BUILD_DIR}/changelog.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${NUS_DIST_DIR}/changelog ${NUS_DIST_BUILD_DIR}/changelog
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/debian/changelog ${NUS_DIST_BUILD_DIR}/changelog
   COMMAND gzip -9nf ${NUS_DIST_BUILD_DIR}/changelog
-  DEPENDS ${NUS_DIST_DIR}/changelog
+  DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog
   COMMENT "Compressing the changelog"
   VERBATIM)
 add_custom_target(nus_dist_files ALL DEPENDS ${nus_icon_files} ${nus_man_files}
@@ -87,8 +87,9 @@ install(FILES ${NUS_DIST_BUILD_DIR}/${NUS_APP_ID}.metainfo.xml
 install(FILES ${NUS_DIST_BUILD_DIR}/man/nusteligon.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${NUS_DIST_BUILD_DIR}/man/nusteligon-replay.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# The copyright file holds the licence's whole text, as Debian keeps it.
-install(FILES ${NUS_DIST_DIR}/copyright ${NUS_DIST_BUILD_DIR}/changelog.gz
+# The copyright file holds the licence's whole text, as Debian keeps it;
+# it and the changelog are the Debian source package's own.
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${NUS_DIST_BUILD_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # `cmake --build BUILD --target uninstall` undoes the last install from this
