@@ -18,6 +18,8 @@ if [ "$what" != deb ]; then "$root/scripts/install-web-deps.sh"; fi
 
 SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct "$commit")
 export SOURCE_DATE_EPOCH
+# At most eight jobs: the machine is shared.
+jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 echo "commit $commit, SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH, in $work"
@@ -35,7 +37,7 @@ build() {
     export TZ=$tz LANG=$lang LC_ALL=$lang
     if [ "$what" != web ]; then
       echo "== build $n: Debian package in $folder ($(date -u +%T))"
-      dpkg-buildpackage -us -uc -j"$(nproc)" >"$folder/deb.log" 2>&1 ||
+      dpkg-buildpackage -us -uc -j"$jobs" >"$folder/deb.log" 2>&1 ||
         { tail -40 "$folder/deb.log"; echo "FAIL: dpkg-buildpackage (build $n)"; exit 1; }
     fi
     if [ "$what" != deb ]; then
