@@ -2,7 +2,8 @@
 # Builds the same commit twice, in two folders of different names and depths,
 # one after the other (so at two different times), with different time
 # zones, umasks and locales, and checks that the results are byte for byte
-# the same: the Debian packages (dpkg-buildpackage -us -uc, tests included)
+# the same: the Debian packages (dpkg-buildpackage -us -uc, tests included,
+# and lintian on the first build's .changes with no error or warning)
 # and the browser build's files (scripts/build-web.sh). When they differ,
 # diffoscope's report says where. SOURCE_DATE_EPOCH is the commit's time.
 # The commit is HEAD, or the one given; changes not committed are not built.
@@ -60,13 +61,21 @@ same() {
     echo "same $1: $(sha256sum <"$2" | cut -d' ' -f1)"
   else
     failures=$((failures + 1))
-    echo "DIFFERENT $1"
+    echo "DIFFERENT $1 (not reproducible)"
     if command -v diffoscope >/dev/null; then
       diffoscope --text - "$2" "$3" | head -200 || true
     fi
   fi
 }
 if [ "$what" != web ]; then
+  changes=$(find "$one" -maxdepth 1 -name '*.changes' | head -1)
+  lintian --info --pedantic "$changes" >"$work/lintian.log" 2>&1 || true
+  echo "== lintian $(basename "$changes"):"
+  grep -v 'running with root privileges' "$work/lintian.log" || true
+  if grep -Eq '^[EW]:' "$work/lintian.log"; then
+    failures=$((failures + 1))
+    echo "FAIL: lintian reports errors or warnings"
+  fi
   for deb in "$one"/*.deb; do
     same "$(basename "$deb")" "$deb" "$two/$(basename "$deb")"
   done
@@ -81,6 +90,6 @@ fi
 if [ "$failures" -eq 0 ]; then
   echo "reproducible: the two builds are byte for byte the same"
 else
-  echo "NOT reproducible: $failures difference(s)"
+  echo "FAILED: $failures problem(s)"
 fi
 exit $((failures > 0))

@@ -467,7 +467,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"dumb", 80, 60, "TERM=dumb", {"\"dumb\"", "cursore"}},
         RefusalCase{
             "no_cursor", 80, 60, "TERMINFO=@TERMINFO@ TERM=nocup", {"\"nocup\"", "cursore"}},
-        RefusalCase{"unknown", 80, 60, "TERM=no-such-terminal", {"\"no-such-terminal\"", "TERM"}}),
+        RefusalCase{"unknown", 80, 60, "TERM=no-such-terminal", {"\"no-such-terminal\"", "TERM"}},
+        // The user's bytes are shown escaped, never sent to the terminal.
+        RefusalCase{"escape_in_term", 80, 60, "TERM=\"$(printf \"no\\033]0;X\\007\")\"",
+                    {"\"no\\x1b]0;X\\x07\"", "TERM"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Keys from a file, the screen on the terminal: the end of the file ends
