@@ -25,10 +25,10 @@
 #include "console/failure.h"
 #include "platform/common/redirected_input.h"
 #include "platform/common/stdio_host.h"
-#include "platform/shared/shown_text.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_view.h"
 #include "platform/sdl/sdl_x11.h"
+#include "platform/shared/shown_text.h"
 #include "presentation/icon.h"
 
 #ifndef NUS_SDL_TRACE
@@ -520,8 +520,8 @@ bool WindowCanOpen(std::string& whyNot) {
         started = true;
         break;
       }
-      whyNot += std::string(desktop.name) + " " + named + " non risponde (SDL: " +
-                EscapedText(SDL_GetError(), 200) + ")";
+      whyNot += std::string(desktop.name) + " " + named +
+                " non risponde (SDL: " + EscapedText(SDL_GetError(), 200) + ")";
     }
     if (!started) {
       SDL_Quit();
@@ -531,8 +531,8 @@ bool WindowCanOpen(std::string& whyNot) {
   // Dummy, offscreen and KMS/DRM drivers have no desktop to show a window on.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!IsDesktopDriver(driver)) {
-    whyNot =
-        "il driver video \"" + EscapedText(driver ? driver : "", 60) + "\" di SDL non ha un desktop";
+    whyNot = "il driver video \"" + EscapedText(driver ? driver : "", 60) +
+             "\" di SDL non ha un desktop";
     SDL_Quit();
     return false;
   }

@@ -469,7 +469,10 @@ INSTANTIATE_TEST_SUITE_P(
             "no_cursor", 80, 60, "TERMINFO=@TERMINFO@ TERM=nocup", {"\"nocup\"", "cursore"}},
         RefusalCase{"unknown", 80, 60, "TERM=no-such-terminal", {"\"no-such-terminal\"", "TERM"}},
         // The user's bytes are shown escaped, never sent to the terminal.
-        RefusalCase{"escape_in_term", 80, 60, "TERM=\"$(printf \"no\\033]0;X\\007\")\"",
+        RefusalCase{"escape_in_term",
+                    80,
+                    60,
+                    "TERM=\"$(printf \"no\\033]0;X\\007\")\"",
                     {"\"no\\x1b]0;X\\x07\"", "TERM"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
