@@ -25,7 +25,7 @@ namespace {
 constexpr int TOOL_FAILURE = 2;
 
 const char USAGE[] =
-    "usage: nusteligon-replay [--help] [--version] SCRIPT\n"
+    "usage: nusteligon-replay [-h | --help] [-V | --version] [--] SCRIPT\n"
     "       (SCRIPT a file, or - for standard input)\n";
 
 const char HELP[] =
@@ -34,7 +34,9 @@ const char HELP[] =
     "frames=F passes=P beeps=B.\n"
     "\n"
     "  -h, --help     show this help and end\n"
-    "      --version  show the version and end\n"
+    "  -V, --version  show the version and end\n"
+    "  --             end of the options: the next word is SCRIPT, even if it\n"
+    "                 starts with -\n"
     "\n"
     "Exit status: the program's own (0 at the end of the script or on ESC, 1\n"
     "after its fatal report); 2 for a bad option, a script that cannot be\n"
@@ -59,6 +61,12 @@ int OutputFailure() {
   return TOOL_FAILURE;
 }
 
+// A bad command line: what is wrong (the user's words escaped), then the usage.
+int UsageFailure(const std::string& problem) {
+  std::fprintf(stderr, "nusteligon-replay: %s\n%s", problem.c_str(), USAGE);
+  return TOOL_FAILURE;
+}
+
 int Print(const char* text) {
   std::fputs(text, stdout);
   return StdoutFailed() ? OutputFailure() : 0;
@@ -67,14 +75,19 @@ int Print(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  enum { OPT_VERSION = 1000 };
   static const option LONG_OPTIONS[] = {
       {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, OPT_VERSION},
+      {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
   };
+  // getopt_long's own messages would show the user's bytes raw: the tool
+  // words its own. "+": the first word that is not an option is SCRIPT.
+  opterr = 0;
   for (;;) {
-    const int opt = getopt_long(argc, argv, "h", LONG_OPTIONS, nullptr);
+    // The word being read (see optind's use in getopt_long).
+    const char* current = argv[optind > 0 ? optind : 1];
+    const std::string word = current ? current : "";
+    const int opt = getopt_long(argc, argv, "+:hV", LONG_OPTIONS, nullptr);
     if (opt == -1) break;
     switch (opt) {
       case 'h':
@@ -82,17 +95,25 @@ int main(int argc, char** argv) {
                       std::to_string(nus::MAX_SCRIPT_BYTES) + " bytes (" +
                       std::to_string(nus::MAX_SCRIPT_BYTES >> 20) + " MiB).\n")
                          .c_str());
-      case OPT_VERSION:
+      case 'V':
         return Print("nusteligon-replay " NUS_VERSION "\n");
-      default:  // getopt_long has said what was wrong
-        std::fputs(USAGE, stderr);
-        return TOOL_FAILURE;
+      default: {
+        const bool longOption = word.rfind("--", 0) == 0;
+        if (!longOption) {
+          const char letter = static_cast<char>(optopt);
+          return UsageFailure("unknown option '-" + nus::EscapedText({&letter, 1}) + "'");
+        }
+        if (optopt != 0)
+          return UsageFailure("option '" + nus::EscapedText(word.substr(0, word.find('=')), 60) +
+                              "' takes no value");
+        return UsageFailure("unknown option '" + nus::EscapedText(word, 60) + "'");
+      }
     }
   }
-  if (argc - optind != 1) {
-    std::fputs(USAGE, stderr);
-    return TOOL_FAILURE;
-  }
+  if (argc - optind < 1) return UsageFailure("no SCRIPT given");
+  if (argc - optind > 1)
+    return UsageFailure("one SCRIPT only; unexpected argument '" +
+                        nus::EscapedText(argv[optind + 1], 60) + "'");
   const std::string name = argv[optind];
   const bool fromStdin = name == "-";
   const std::string shownName = fromStdin ? "<stdin>" : nus::EscapedText(name);

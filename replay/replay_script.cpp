@@ -292,28 +292,6 @@ bool ReplayScript::Next(size_t& position, ScriptStep& step) const {
   return false;
 }
 
-std::string EscapedText(std::string_view bytes, size_t limit) {
-  static const char HEX[] = "0123456789abcdef";
-  const bool cut = limit != 0 && bytes.size() > limit;
-  if (cut) bytes = bytes.substr(0, limit);
-  std::string out;
-  out.reserve(bytes.size() + 3);
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == '\\') {
-      out += "\\\\";
-    } else if (byte >= 32 && byte <= 126) {
-      out.push_back(c);
-    } else {
-      out += "\\x";
-      out.push_back(HEX[byte >> 4]);
-      out.push_back(HEX[byte & 15]);
-    }
-  }
-  if (cut) out += "...";
-  return out;
-}
-
 std::string CaptureTargetProblem(const std::string& path) {
   const std::string where = "cannot capture to " + Quoted(path) + ": ";
   if (path.empty()) return where + "no path";

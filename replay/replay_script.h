@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "platform/shared/shown_text.h"
 
 namespace nus {
 
@@ -81,11 +82,6 @@ struct ScriptError {
 // stops the run before anything happens.
 bool ParseScript(std::string_view text, ReplayScript& script, ScriptError& error);
 bool ParseScript(std::string_view text, std::vector<ScriptEvent>& events, ScriptError& error);
-
-// Bytes as they may be shown to a user: printable ASCII as it is, a
-// backslash doubled, every other byte as \xNN; cut after `limit` bytes
-// with "..." (0: no cut).
-std::string EscapedText(std::string_view bytes, size_t limit = 0);
 
 // Why a capture could not be written to path, or empty when it can.
 std::string CaptureTargetProblem(const std::string& path);

@@ -16,7 +16,8 @@ run_packages=(
 )
 # The tests, the benchmarks and the fuzz run; the install and package checks
 # (desktop entry, AppStream, man pages, the Debian package and its lint);
-# the cross compiler and qemu-user for the golden replays on big-endian s390x.
+# the cross compiler and qemu-user for the golden replays on big-endian s390x;
+# the Debian source package's build and the check that it repeats.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick tmux
@@ -24,6 +25,7 @@ test_packages=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream groff-base dpkg-dev file lintian
   g++-s390x-linux-gnu qemu-user
+  debhelper diffoscope-minimal
 )
 case "$mode" in
   run) packages=("${run_packages[@]}") ;;

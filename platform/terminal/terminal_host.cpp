@@ -39,6 +39,7 @@
 #include "platform/shared/redirected_input.h"
 #include "platform/shared/host_options.h"
 #include "platform/shared/one_key.h"
+#include "platform/shared/shown_text.h"
 #include "platform/terminal/terminal_draw.h"
 #include "platform/terminal/terminal_keys.h"
 
@@ -354,7 +355,8 @@ bool TerminalHost::EnterDisplay() {
   if (!std::getenv("ESCDELAY")) set_escdelay(ESC_DELAY_MS);
 
   const char* termName = std::getenv("TERM");
-  const char* shownName = termName && *termName ? termName : "";
+  const std::string shownText = EscapedText(termName ? termName : "", 60);
+  const char* shownName = shownText.c_str();
   switch (CheckDescription(termName)) {
     case Description::Usable:
       break;

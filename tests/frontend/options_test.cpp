@@ -41,6 +41,10 @@ TEST(Options, TableOfCommandLines) {
       {{"--"}, RUN, {best, false, 0, false}},
       {{"--help"}, OptionsOutcome::Help, {}},
       {{"--version"}, OptionsOutcome::Version, {}},
+      {{"-h"}, OptionsOutcome::Help, {}},
+      {{"-V"}, OptionsOutcome::Version, {}},
+      {{"-hV"}, OptionsOutcome::Help, {}},
+      {{"--mute", "-V"}, OptionsOutcome::Version, {}},
       {{"--window", "--version"}, OptionsOutcome::Version, {}},
       {{"--scale", "0"}, USAGE, {}},
       {{"--scale", "9"}, USAGE, {}},
@@ -54,7 +58,8 @@ TEST(Options, TableOfCommandLines) {
       {{"--bogus"}, USAGE, {}},
       {{"--help=1"}, USAGE, {}},
       {{"-x"}, USAGE, {}},
-      {{"-h"}, USAGE, {}},
+      {{"-hx"}, USAGE, {}},
+      {{"-v"}, USAGE, {}},
       {{"foo"}, USAGE, {}},
       {{"--mute", "foo"}, USAGE, {}},
       {{"--", "--window"}, USAGE, {}},
@@ -76,6 +81,34 @@ TEST(Options, TableOfCommandLines) {
     EXPECT_EQ(got.host.fullscreen, c.host.fullscreen) << line;
     EXPECT_EQ(got.host.scale, c.host.scale) << line;
     EXPECT_EQ(got.host.mute, c.host.mute) << line;
+  }
+}
+
+// What a malformed command line is told: the user's own bytes escaped, and
+// the option named only when it was given.
+TEST(Options, ProblemsNameWhatWasGiven) {
+  const struct {
+    std::vector<std::string> words;
+    std::string problem;
+  } cases[] = {
+      {{"-\x03"}, "opzione non riconosciuta: -\\x03"},  // not --window, numbered 3 once
+      {{"-\x01"}, "opzione non riconosciuta: -\\x01"},  // not --help
+      {{"-h\x1b"}, "opzione non riconosciuta: -\\x1b"},
+      {{"-x"}, "opzione non riconosciuta: -x"},
+      {{"--\x1b[31m"}, "opzione non riconosciuta: --\\x1b[31m"},
+      {{"--scale=\x1b[31m"}, "--scale vuole un numero intero da 1 a 8, non \"\\x1b[31m\""},
+      {{"--scale", "\xc3\xa8"}, "--scale vuole un numero intero da 1 a 8, non \"\\xc3\\xa8\""},
+      {{"\x1b]0;X\x07"}, "argomento inatteso: \\x1b]0;X\\x07"},
+      {{"--", "-\\"}, "argomento inatteso: -\\\\"},
+      {{"--help=1"}, "--help non vuole un valore"},
+      {{"--win=\x1b"}, "--window non vuole un valore"},
+      {{"--sc"}, "manca il valore di --sc"},
+      {{std::string(100, 'a')}, ("argomento inatteso: " + std::string(60, 'a') + "...")},
+  };
+  for (const auto& c : cases) {
+    const ParsedOptions got = Parse(c.words);
+    EXPECT_EQ(got.outcome, USAGE) << c.problem;
+    EXPECT_EQ(got.problem, c.problem);
   }
 }
 

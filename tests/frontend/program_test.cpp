@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -92,17 +94,153 @@ TEST_F(ProgramRun, HelpAndVersionOnStandardOutput) {
   Outcome o = Run("--help");
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out.rfind("Uso: nusteligon [", 0), 0u) << o.out;
-  for (const char* option :
-       {"--window", "--terminal", "--fullscreen", "--scale N", "--mute", "--help", "--version"})
-    EXPECT_NE(o.out.find(std::string("  ") + option + " "), std::string::npos) << option;
+  for (const char* option : {"  --window ", "  --terminal ", "  --fullscreen ", "  --scale N ",
+                             "  --mute ", "  -h, --help ", "  -V, --version "})
+    EXPECT_NE(o.out.find(option), std::string::npos) << option;
   EXPECT_EQ(o.err, "");
   o = Run("--version");
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out, "nusteligon " NUS_VERSION "\n");
   EXPECT_EQ(o.err, "");
-  // An output that cannot be written is a failure, not a silent success.
-  o = Run("--version", "", "/dev/full");
-  EXPECT_NE(o.status, 0);
+  o = Run("-V");
+  EXPECT_EQ(o.out, "nusteligon " NUS_VERSION "\n");
+  o = Run("-h");
+  EXPECT_EQ(o.out.rfind("Uso: nusteligon [", 0), 0u) << o.out;
+  // An output that cannot be written is a failure, not a silent success,
+  // and it says why.
+  for (const char* args : {"--version", "--help"}) {
+    o = Run(args, "", "/dev/full");
+    EXPECT_EQ(o.status, 1) << args;
+    EXPECT_EQ(o.err,
+              "nusteligon: impossibile scrivere sull'uscita standard: spazio esaurito sul "
+              "dispositivo\n")
+        << args;
+  }
+}
+
+// The options a --help lists: each line that starts with blanks and a dash,
+// as "-h, --help" or "--scale N", gives its long name and its value's name.
+struct ListedOption {
+  std::string shortName, longName, value;
+};
+std::vector<ListedOption> OptionsListed(const std::string& help) {
+  std::vector<ListedOption> found;
+  std::istringstream lines(help);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t dash = line.find_first_not_of(' ');
+    if (dash == 0 || dash == std::string::npos || line[dash] != '-') continue;
+    std::istringstream words(line.substr(dash));
+    ListedOption o;
+    std::string word;
+    words >> word;
+    if (word.size() == 3 && word[2] == ',') {  // "-h,"
+      o.shortName = word.substr(0, 2);
+      words >> word;
+    }
+    o.longName = word;
+    if (words >> word && !word.empty() && std::isupper(static_cast<unsigned char>(word[0])))
+      o.value = word;
+    found.push_back(o);
+  }
+  return found;
+}
+
+// A name as a man page source writes it: every '-' as "\-".
+std::string AsInManPage(const std::string& name) {
+  std::string out;
+  for (char c : name) out += c == '-' ? std::string("\\-") : std::string(1, c);
+  return out;
+}
+
+// A line after ".TP" that names the option as a whole word.
+bool OnATagLine(const std::string& section, const std::string& name) {
+  std::istringstream lines(section);
+  std::string line, previous;
+  while (std::getline(lines, line)) {
+    if (previous == ".TP") {
+      for (size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
+        const size_t end = at + name.size();
+        const bool startsWord = at > 0 && line[at - 1] == ' ';
+        const bool endsWord = end == line.size() || line[end] == ' ';
+        if (startsWord && endsWord) return true;
+      }
+    }
+    previous = line;
+  }
+  return false;
+}
+
+// Each program's --help says what it takes, and its man page says the same:
+// every option listed in the one is in the other, and does what it is for.
+TEST_F(ProgramRun, EveryOptionInTheHelpIsInTheManPageAndWorks) {
+  const struct {
+    const char* program;
+    const char* manPage;
+    size_t atLeast;
+  } programs[] = {{NUS_PROGRAM, NUS_SOURCE_DIR "/dist/nusteligon.1.in", 7},
+                  {NUS_REPLAY, NUS_SOURCE_DIR "/dist/nusteligon-replay.1.in", 3}};
+  for (const auto& p : programs) {
+    const std::string help = dir_ + "/help";
+    ASSERT_EQ(std::system(("'" + std::string(p.program) + "' --help >" + help).c_str()), 0);
+    const std::string manPage = ReadFile(p.manPage);
+    ASSERT_FALSE(manPage.empty()) << p.manPage;
+    const size_t from = manPage.find("\n.SH OPTIONS\n");
+    ASSERT_NE(from, std::string::npos) << p.manPage;
+    const std::string options = manPage.substr(from, manPage.find("\n.SH ", from + 1) - from);
+    const std::vector<ListedOption> listed = OptionsListed(ReadFile(help));
+    EXPECT_GE(listed.size(), p.atLeast) << p.program;
+    for (const ListedOption& o : listed) {
+      const std::string what = std::string(p.program) + " " + o.longName;
+      // In the man page's section OPTIONS, on a paragraph's tag line.
+      EXPECT_TRUE(OnATagLine(options, AsInManPage(o.longName))) << what;
+      if (!o.shortName.empty()) {
+        EXPECT_TRUE(OnATagLine(options, AsInManPage(o.shortName))) << what;
+      }
+      // Accepted, by both of its names: never a usage error. The program is
+      // run without a display, so a host option ends in its report (1).
+      std::vector<std::string> spellings = {o.longName};
+      if (!o.shortName.empty()) spellings.push_back(o.shortName);
+      for (const std::string& name : spellings) {
+        std::string args = name;
+        if (!o.value.empty()) args += " 2";
+        if (o.longName == "--") args += " /dev/null";
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(p.program) +
+                                    "' " + args + " </dev/null >/dev/null 2>" + dir_ + "/err";
+        const int raw = std::system(command.c_str());
+        const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        EXPECT_TRUE(status == 0 || (p.program == std::string(NUS_PROGRAM) && status == 1))
+            << what << " as " << args << ": status " << status << ": " << ReadFile(dir_ + "/err");
+      }
+    }
+  }
+}
+
+// Bytes the user gave reach standard error escaped: nothing below 32 but
+// the line's end (the program's own Italian is UTF-8, so bytes above 127 pass).
+bool NoControlBytes(const std::string& text) {
+  for (char c : text)
+    if (c != '\n' && static_cast<unsigned char>(c) < 32) return false;
+  return true;
+}
+
+TEST_F(ProgramRun, ControlBytesTheUserGaveAreEscaped) {
+  const struct {
+    const char* args;
+    const char* env;
+    const char* line;  // the first line of standard error, or a part of it
+  } cases[] = {
+      {"\"$(printf '%s\\003' -)\"", "", "nusteligon: opzione non riconosciuta: -\\x03\n"},
+      {"\"$(printf '%s\\001' -)\"", "", "nusteligon: opzione non riconosciuta: -\\x01\n"},
+      {"\"$(printf '%s\\033[31m' --scale=)\"", "", "non \"\\x1b[31m\"\n"},
+      {"\"$(printf 'x\\033]0;X\\007')\"", "", "argomento inatteso: x\\x1b]0;X\\x07\n"},
+      {"--window", "DISPLAY=\"$(printf ':\\0339')\"", "DISPLAY=:\\x1b9 non risponde"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Run(c.args, c.env);
+    EXPECT_NE(o.err.find(c.line), std::string::npos) << c.args << ": " << o.err;
+    EXPECT_TRUE(NoControlBytes(o.err)) << c.args << ": " << o.err;
+  }
 }
 
 TEST_F(ProgramRun, AHostThatCannotStartSaysWhy) {
@@ -117,6 +255,10 @@ TEST_F(ProgramRun, AHostThatCannotStartSaysWhy) {
       {"--window", "DISPLAY=:65000", "finestra"},      // a desktop named that is not there
       {"--terminal", "", "terminale"},                 // standard output is a file
       {"--terminal", "DISPLAY=:65000", "--terminal"},  // no fall back to the window
+      // An empty SDL_VIDEODRIVER is no choice of driver: the display is to blame.
+      {"", "SDL_VIDEODRIVER= DISPLAY=:65000", "DISPLAY=:65000 non risponde"},
+      // Without XDG_RUNTIME_DIR the program says so, and libwayland does not.
+      {"--window", "XDG_RUNTIME_DIR= WAYLAND_DISPLAY=wayland-65000", "XDG_RUNTIME_DIR"},
   };
   for (const auto& c : cases) {
     const std::string what = std::string("[") + c.args + "] " + c.env;
@@ -124,6 +266,7 @@ TEST_F(ProgramRun, AHostThatCannotStartSaysWhy) {
     EXPECT_EQ(o.status, 1) << what;
     EXPECT_EQ(o.out, REPORT) << what;
     ExpectReasonLine(o.err, c.mentions, what);
+    EXPECT_EQ(o.err.find("offscreen"), std::string::npos) << what << ": " << o.err;
   }
 }
 

@@ -10,7 +10,10 @@ if(TARGET nus_sdl_host)
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/desktop_check.sh
                    $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
                    $<TARGET_FILE:nus-make-icon> ${CMAKE_CURRENT_BINARY_DIR}/sdl/desktop)
-  set(nus_sdl_end_to_end sdl.window_matches_replay sdl.desktop_menu_start)
+  add_test(NAME sdl.x_server_dies
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/x_server_dies_check.sh
+                   $<TARGET_FILE:nusteligon> ${CMAKE_CURRENT_BINARY_DIR}/sdl/x_server_dies)
+  set(nus_sdl_end_to_end sdl.window_matches_replay sdl.desktop_menu_start sdl.x_server_dies)
   foreach(mode bare openbox)
     add_test(NAME sdl.fullscreen_${mode}
              COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/fullscreen_check.sh

@@ -509,7 +509,13 @@ INSTANTIATE_TEST_SUITE_P(
                     80,
                     60,
                     "LC_ALL=C",
-                    {"non usa UTF-8", "avviate con LC_ALL=C.UTF-8 nusteligon"}}),
+                    {"non usa UTF-8", "avviate con LC_ALL=C.UTF-8 nusteligon"}},
+        // The user's bytes are shown escaped, never sent to the terminal.
+        RefusalCase{"escape_in_term",
+                    80,
+                    60,
+                    "TERM=\"$(printf \"no\\033]0;X\\007\")\"",
+                    {"\"no\\x1b]0;X\\x07\"", "TERM"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Keys from a file, the screen on the terminal: the end of the file ends
