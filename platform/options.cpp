@@ -17,7 +17,8 @@ enum OptionId {
   OPT_TERMINAL,
   OPT_FULLSCREEN,
   OPT_SCALE,
-  OPT_MUTE
+  OPT_MUTE,
+  OPT_INTEGER
 };
 
 constexpr option LONG_OPTIONS[] = {
@@ -28,6 +29,7 @@ constexpr option LONG_OPTIONS[] = {
     {"fullscreen", no_argument, nullptr, OPT_FULLSCREEN},
     {"scale", required_argument, nullptr, OPT_SCALE},
     {"mute", no_argument, nullptr, OPT_MUTE},
+    {"integer", no_argument, nullptr, OPT_INTEGER},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -98,6 +100,11 @@ ParsedOptions ParseOptions(int argc, char* const* argv) {
       case OPT_MUTE:
         parsed.host.mute = true;
         break;
+      case OPT_INTEGER:
+        parsed.host.integer = true;
+        windowOnly = true;
+        windowOnlyName = "--integer";
+        break;
       case ':':
         return Problem(std::string("manca il valore di ") + word);
       default:
@@ -130,8 +137,8 @@ ParsedOptions ParseOptions(int argc, char* const* argv) {
 
 void PrintUsage(std::FILE* out) {
   std::fputs(
-      "Uso: nusteligon [--window | --terminal] [--fullscreen] [--scale N] [--mute]\n"
-      "                [--help] [--version]\n",
+      "Uso: nusteligon [--window | --terminal] [--fullscreen] [--scale N] [--integer]\n"
+      "                [--mute] [--help] [--version]\n",
       out);
 }
 
@@ -146,6 +153,7 @@ void PrintHelp(std::FILE* out) {
                "  --terminal     solo il terminale (almeno 80 colonne per 60 righe)\n"
                "  --fullscreen   finestra a tutto schermo (Alt+Invio passa dall'una all'altro)\n"
                "  --scale N      finestra di N volte 640 x 480 punti, N da %d a %d\n"
+               "  --integer      immagine ingrandita solo di volte intere (bande nere attorno)\n"
                "  --mute         nessun segnale acustico\n"
                "  --help         questo aiuto\n"
                "  --version      la versione del programma\n"

@@ -92,8 +92,8 @@ TEST_F(ProgramRun, HelpAndVersionOnStandardOutput) {
   Outcome o = Run("--help");
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out.rfind("Uso: nusteligon [", 0), 0u) << o.out;
-  for (const char* option :
-       {"--window", "--terminal", "--fullscreen", "--scale N", "--mute", "--help", "--version"})
+  for (const char* option : {"--window", "--terminal", "--fullscreen", "--scale N", "--integer",
+                             "--mute", "--help", "--version"})
     EXPECT_NE(o.out.find(std::string("  ") + option + " "), std::string::npos) << option;
   EXPECT_EQ(o.err, "");
   o = Run("--version");

@@ -2,10 +2,14 @@
 # and the real window under a virtual X server compared with the replay.
 if(TARGET nus_sdl_host)
   target_link_libraries(nus_tests_sdl PRIVATE nus_sdl_host)
+  # Reads the window's screenshots against the replay's picture (fit_check.sh).
+  add_executable(nus-fit-cells ${CMAKE_CURRENT_SOURCE_DIR}/sdl/fit_cells.cpp)
+  target_link_libraries(nus-fit-cells PRIVATE nus_core)
+  target_compile_options(nus-fit-cells PRIVATE ${NUS_WARNINGS})
   add_test(NAME sdl.window_matches_replay
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sdl/window_check.sh
                    $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
-                   ${CMAKE_CURRENT_BINARY_DIR}/sdl/window)
+                   $<TARGET_FILE:nus-fit-cells> ${CMAKE_CURRENT_BINARY_DIR}/sdl/window)
   add_test(NAME sdl.desktop_menu_start
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sdl/desktop_check.sh
                    $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>

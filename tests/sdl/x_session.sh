@@ -1,6 +1,8 @@
 # Shared by the window host's end-to-end checks (sourced, not run): a virtual
 # X server of its own, the program started on it, and comparisons of
-# screenshots with the replay tool's {shot}.
+# screenshots with the replay tool's {shot}. Nothing waits a fixed time: each
+# step polls for what it needs (the server, the window, its size, the frame)
+# and gives up after a few seconds.
 #   needs: $work (a fresh folder, the current directory), fail()
 
 TITLE='^NUSTELIGON IN LIRE ED EURO$'
@@ -17,6 +19,18 @@ stop_session() {
   [ -n "$run" ] && kill "$run" 2>/dev/null || true
   [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  run= wm= xvfb=
+}
+
+# until_true SECONDS COMMAND...: runs the command every 0.05 s until it
+# succeeds; false if it has not within the time.
+until_true() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
 }
 
 # start_xvfb WxH: a display number of the server's own choosing, so parallel
@@ -24,8 +38,7 @@ stop_session() {
 start_xvfb() {
   Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp 5>display 2>xvfb.log &
   xvfb=$!
-  for _ in $(seq 200); do [ -s display ] && break; sleep 0.05; done
-  [ -s display ] || fail "Xvfb did not start"
+  until_true 10 test -s display || fail "Xvfb did not start"
   export DISPLAY=:$(cat display)
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
@@ -35,11 +48,8 @@ start_xvfb() {
 start_openbox() {
   openbox --sm-disable >openbox.log 2>&1 &
   wm=$!
-  for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.05
-  done
-  fail "openbox did not start"
+  wm_says_so() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  until_true 10 wm_says_so || fail "openbox did not start"
 }
 
 # start_program ARGS...: as a desktop menu starts it, with no terminal
@@ -47,6 +57,20 @@ start_openbox() {
 start_program() {
   setsid --wait "$program" "$@" </dev/null >program.log 2>&1 &
   run=$!
+  find_window
+}
+
+# start_in_terminal ARGS...: as from a terminal, standard input a
+# pseudo-terminal (script's), so the keys still come from the window.
+start_in_terminal() {
+  local command=$program arg
+  for arg in "$@"; do command+=" $(printf %q "$arg")"; done
+  script -qefc "$command" /dev/null </dev/null >program.log 2>&1 &
+  run=$!
+  find_window
+}
+
+find_window() {
   wid=$(timeout 10 xdotool search --sync --name "$TITLE" | head -n1) || fail "no window titled $TITLE"
   # Without a window manager the focus follows the pointer.
   xdotool mousemove --window "$wid" 10 10
@@ -70,15 +94,13 @@ geometry() {
 
 # wait_geometry WID PATTERN: until the window's geometry matches (a glob).
 wait_geometry() {
-  local g
-  for _ in $(seq 100); do
-    g=$(geometry "$1")
-    # shellcheck disable=SC2254
-    case $g in $2) sleep 0.4; return 0 ;; esac
-    sleep 0.05
-  done
-  fail "window geometry is $g, want $2"
+  # shellcheck disable=SC2254
+  geometry_is() { case $(geometry "$1") in $2) return 0 ;; esac; return 1; }
+  until_true 5 geometry_is "$1" "$2" || fail "window geometry is $(geometry "$1"), want $2"
 }
+
+# shown WHERE GOT: a screenshot of window WHERE (or root) into GOT, a PNG.
+shown() { import -window "$1" "$2" 2>/dev/null; }
 
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
@@ -90,11 +112,24 @@ mask_address() {
     "rectangle $((x + 400 * s)),$((y + 264 * s)) $((x + 544 * s - 1)),$((y + 272 * s - 1))" "$5"
 }
 
-# same_picture GOT WANT SCALE X Y WHAT: the two match, the address excepted.
-same_picture() {
+# matches GOT WANT SCALE X Y: the two match, the address excepted.
+matches() {
   mask_address "$1" "$3" "$4" "$5" "$1.masked.png"
-  mask_address "$2" "$3" "$4" "$5" "$2.masked.png"
-  local n
-  n=$(differing "$1.masked.png" "$2.masked.png")
-  [ "$n" = 0 ] || fail "$6: $n pixels differ from the replay's shot (see $work/$1)"
+  [ -f "$2.masked-$3-$4-$5.png" ] || mask_address "$2" "$3" "$4" "$5" "$2.masked-$3-$4-$5.png"
+  [ "$(differing "$1.masked.png" "$2.masked-$3-$4-$5.png")" = 0 ]
+}
+
+# wait_picture WHERE GOT WANT SCALE X Y WHAT: until a screenshot of WHERE
+# (a window, or root) into GOT matches WANT, the address excepted.
+wait_picture() {
+  shown_matches() { shown "$1" "$2" && matches "$2" "$3" "$4" "$5" "$6"; }
+  until_true 10 shown_matches "$@" ||
+    fail "$7: $(differing "$2.masked.png" "$3.masked-$4-$5-$6.png") pixels differ from the replay's shot (see $work/$2)"
+}
+
+# the_end_of_the_presentation WHERE WANT SCALE X Y: the key that ends the
+# presentation, then the wait for the work screen (WANT, the replay's).
+the_end_of_the_presentation() {
+  xdotool key space
+  wait_picture "$1" start-shown.png "$2" "$3" "$4" "$5" "the work screen after the presentation"
 }
