@@ -283,6 +283,11 @@ void SdlHost::Service() {
   SDL_Event event;
   while (window_ && SDL_PollEvent(&event)) Handle(event);
   if (window_ && pending_ && (!anyShown_ || Slot() > shownSlot_)) ShowFrame();
+  // The sound device is opened once the first frame is on view, before any
+  // beep is due: finding it means SDL trying its sound servers and drivers
+  // in turn (3 ms with no sound card at all, more where a sound server has
+  // to answer), time that at start-up would hold back the window's first
+  // frame, and at the first refused digit that key's frame and the beep.
   if (anyShown_ && !audioTried_ && !options_.mute) OpenAudio();
 }
 

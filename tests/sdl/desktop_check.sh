@@ -9,7 +9,7 @@ set -euo pipefail
 program=$1 replay=$2 make_icon=$3 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*"; [ -f program.log ] && { echo "-- program output:"; tail -20 program.log; }; exit 1; }
-# shellcheck source=x_session.sh
+# shellcheck source-path=SCRIPTDIR source=x_session.sh
 source "$here/x_session.sh"
 need_tools Xvfb xdotool xwininfo xprop import convert compare identify setsid
 rm -rf "$work" && mkdir -p "$work"
@@ -25,6 +25,7 @@ convert replay.png -scale 200% replay-2x.png
 # No environment variable changes what the program does: the timing trace
 # belongs to the benchmark's copy alone.
 export NUS_SDL_TRACE=1
+# shellcheck disable=SC2119 # no options
 start_program
 # The presentation's first frame on view, and the program still there.
 something_drawn() { shown "$wid" first.png && [ "$(identify -format '%[fx:maxima]' first.png)" != 0 ]; }

@@ -26,8 +26,10 @@ constexpr int CELL = 8;
 // The flashing address, which changes colour on every pass: text row 34,
 // columns 51 to 68.
 constexpr int ADDRESS_X0 = 400, ADDRESS_X1 = 544, ADDRESS_Y0 = 264, ADDRESS_Y1 = 272;
-// The nearest other digit must be this many times farther than the cell's own.
-constexpr double MARGIN = 4.0;
+// The nearest other digit must be this many times farther than the cell's own
+// (the sharp scaling blends seams that the box average does not, so a cell
+// is never quite its own average).
+constexpr double MARGIN = 2.0;
 
 std::vector<unsigned char> ReadAll(const char* path) {
   std::ifstream in(path, std::ios::binary);

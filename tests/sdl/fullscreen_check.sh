@@ -11,7 +11,7 @@ set -euo pipefail
 program=$1 replay=$2 work=$3 mode=$4
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL ($mode): $*"; [ -f program.log ] && { echo "-- program output:"; tail -20 program.log; }; exit 1; }
-# shellcheck source=x_session.sh
+# shellcheck source-path=SCRIPTDIR source=x_session.sh
 source "$here/x_session.sh"
 need_tools Xvfb xdotool xwininfo xprop import convert compare setsid
 [ "$mode" = openbox ] && need_tools openbox

@@ -22,6 +22,13 @@ if(TARGET nus_sdl_host)
                      ${CMAKE_CURRENT_BINARY_DIR}/sdl/fullscreen_${mode} ${mode})
     list(APPEND nus_sdl_end_to_end sdl.fullscreen_${mode})
   endforeach()
+  foreach(mode bare openbox)
+    add_test(NAME sdl.picture_fit_${mode}
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sdl/fit_check.sh
+                     $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
+                     $<TARGET_FILE:nus-fit-cells> ${CMAKE_CURRENT_BINARY_DIR}/sdl/fit_${mode} ${mode})
+    list(APPEND nus_sdl_end_to_end sdl.picture_fit_${mode})
+  endforeach()
   # 77: the virtual X server, the window manager or the X tools are missing.
   set_tests_properties(${nus_sdl_end_to_end} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90)
 else()

@@ -11,7 +11,7 @@ set -euo pipefail
 program=$1 replay=$2 fit_cells=$3 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*"; [ -f program.log ] && { echo "-- program output:"; tr -d '\0' <program.log | tail -20; }; exit 1; }
-# shellcheck source=x_session.sh
+# shellcheck source-path=SCRIPTDIR source=x_session.sh
 source "$here/x_session.sh"
 need_tools Xvfb xdotool xwininfo import convert compare script
 rm -rf "$work" && mkdir -p "$work"
@@ -25,6 +25,7 @@ printf ' 1250{DOWN}2000{shot %s/replay.png}{raw %s/replay.rgb}' "$work" "$work" 
 convert start.png -scale 200% start-2x.png
 convert replay.png -scale 200% replay-2x.png
 
+# shellcheck disable=SC2119 # no options
 start_in_terminal
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = 1280x960 ] || fail "window is $geometry, want 1280x960 (twice, the desktop has room)"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154 # $program, $work: the caller's
 # Shared by the window host's end-to-end checks (sourced, not run): a virtual
 # X server of its own, the program started on it, and comparisons of
 # screenshots with the replay tool's {shot}. Nothing waits a fixed time: each
@@ -6,7 +7,7 @@
 #   needs: $work (a fresh folder, the current directory), fail()
 
 TITLE='^NUSTELIGON IN LIRE ED EURO$'
-xvfb= wm= run=
+xvfb='' wm='' run=''
 
 need_tools() {
   local tool
@@ -16,10 +17,11 @@ need_tools() {
 }
 
 stop_session() {
-  [ -n "$run" ] && kill "$run" 2>/dev/null || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  run= wm= xvfb=
+  local pid
+  for pid in "$run" "$wm" "$xvfb"; do
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  done
+  run='' wm='' xvfb=''
 }
 
 # until_true SECONDS COMMAND...: runs the command every 0.05 s until it
@@ -36,19 +38,22 @@ until_true() {
 # start_xvfb WxH: a display number of the server's own choosing, so parallel
 # runs never clash.
 start_xvfb() {
+  # A display file left by an earlier server must not be read for this one's.
+  rm -f display
   Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp 5>display 2>xvfb.log &
   xvfb=$!
   until_true 10 test -s display || fail "Xvfb did not start"
-  export DISPLAY=:$(cat display)
+  DISPLAY=:$(cat display)
+  export DISPLAY
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
 
 # start_openbox: Debian's openbox as the window manager, waited for until it
 # has said so on the root window.
+wm_says_so() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 start_openbox() {
   openbox --sm-disable >openbox.log 2>&1 &
   wm=$!
-  wm_says_so() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
   until_true 10 wm_says_so || fail "openbox did not start"
 }
 
@@ -82,7 +87,7 @@ end_program() {
   xdotool key Escape
   local status=0
   wait "$run" || status=$?
-  run=
+  run=''
   [ "$status" = 0 ] || fail "ESC ended the program with status $status"
 }
 
@@ -93,9 +98,9 @@ geometry() {
 }
 
 # wait_geometry WID PATTERN: until the window's geometry matches (a glob).
+# shellcheck disable=SC2254
+geometry_is() { case $(geometry "$1") in $2) return 0 ;; esac; return 1; }
 wait_geometry() {
-  # shellcheck disable=SC2254
-  geometry_is() { case $(geometry "$1") in $2) return 0 ;; esac; return 1; }
   until_true 5 geometry_is "$1" "$2" || fail "window geometry is $(geometry "$1"), want $2"
 }
 
@@ -121,8 +126,8 @@ matches() {
 
 # wait_picture WHERE GOT WANT SCALE X Y WHAT: until a screenshot of WHERE
 # (a window, or root) into GOT matches WANT, the address excepted.
+shown_matches() { shown "$1" "$2" && matches "$2" "$3" "$4" "$5" "$6"; }
 wait_picture() {
-  shown_matches() { shown "$1" "$2" && matches "$2" "$3" "$4" "$5" "$6"; }
   until_true 10 shown_matches "$@" ||
     fail "$7: $(differing "$2.masked.png" "$3.masked-$4-$5-$6.png") pixels differ from the replay's shot (see $work/$2)"
 }
