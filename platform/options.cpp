@@ -152,7 +152,7 @@ void PrintHelp(std::FILE* out) {
                "  --window       solo la finestra: se non si apre, il programma lo dice e finisce\n"
                "  --terminal     solo il terminale (almeno 80 colonne per 60 righe)\n"
                "  --fullscreen   finestra a tutto schermo (Alt+Invio passa dall'una all'altro)\n"
-               "  --scale N      finestra di N volte 640 x 480 punti, N da %d a %d\n"
+               "  --scale N      finestra N volte 640 x 480, N da %d a %d (meno, se non entra)\n"
                "  --integer      immagine ingrandita solo di volte intere (bande nere attorno)\n"
                "  --mute         nessun segnale acustico\n"
                "  --help         questo aiuto\n"
