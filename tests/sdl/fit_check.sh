@@ -6,7 +6,8 @@
 # scale (1280 x 960, or --integer) every pixel is the replay's shot scaled by
 # that number; at any other scale every digit of a sale reads as itself
 # (nus-fit-cells). A screen smaller than 640 x 480 gets the picture shrunk to
-# fit, in full screen and in the window.
+# fit, in full screen and in the window. Alt+Enter from a window at once
+# gives the host's own full screen by the rule, and back.
 # openbox: --scale 3 on 1920 x 1080 opens at 2, on screen, and says so on
 # standard error; the window resized by hand and Alt+Enter follow the rule.
 #   fit_check.sh NUSTELIGON NUSTELIGON-REPLAY NUS-FIT-CELLS WORKDIR bare|openbox
