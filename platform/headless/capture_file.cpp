@@ -163,7 +163,16 @@ bool ReplacingFile::PutInPlace() {
   // An existing target (or a link standing there) is replaced by a rename:
   // the file gets a name beside it for as long as that takes, with every
   // signal that can be held held, so only SIGKILL in those two calls could
-  // leave it behind.
+  // leave it behind. The old file is held open meanwhile, so that freeing
+  // its blocks waits for the close after the rename instead of making the
+  // rename last.
+  const int old = open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct OldFile {
+    int fd;
+    ~OldFile() {
+      if (fd >= 0) close(fd);
+    }
+  } oldFile{old};
   SignalsHeld held;
   for (unsigned attempt = 0;; ++attempt) {
     char suffix[32];

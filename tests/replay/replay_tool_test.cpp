@@ -333,18 +333,24 @@ TEST(ReplayToolCaptures, IntoAFolderOnItsOwnFileSystem) {
 }
 
 // A run cut short by any signal, SIGKILL included, leaves the captures it
-// finished and nothing else: no hidden temporary file.
+// finished and nothing else: no hidden temporary file. The signals that can
+// be caught meet captures that replace files too; SIGKILL meets new
+// targets only, as replacing one needs a name for the new file during two
+// calls that no signal but SIGKILL can interrupt.
 TEST(ReplayToolCaptures, InterruptedRunsLeaveNoTemporaryFiles) {
   const fs::path dir =
       fs::temp_directory_path() / ("nus-replay-interrupted-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  std::string script = "x";
-  for (int i = 0; i < 400; ++i) script += "{raw a.raw}{shot b.png}{text c.txt}";
-  Spit(dir / "s.script", script + "{ESC}");
+  std::string replacing = "x", fresh = "x";
+  for (int i = 0; i < 400; ++i) {
+    replacing += "{raw a.raw}{shot b.png}{text c.txt}";
+    fresh += "{raw a" + std::to_string(i) + ".raw}{shot b" + std::to_string(i) + ".png}";
+  }
   unsigned delay = 1;
   for (int sig : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
     for (int run = 0; run < 8; ++run) {
+      Spit(dir / "s.script", (sig == SIGKILL ? fresh : replacing) + "{ESC}");
       const pid_t pid = StartTool(dir, {"s.script"}, "/dev/null", {});
       delay = delay * 7 % 61 + 5;  // 5 to 65 ms, varied without a clock
       std::this_thread::sleep_for(std::chrono::milliseconds(delay));
@@ -353,15 +359,18 @@ TEST(ReplayToolCaptures, InterruptedRunsLeaveNoTemporaryFiles) {
       ASSERT_EQ(waitpid(pid, &wstatus, 0), pid);
       EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == sig)
           << "signal " << sig << ", status " << wstatus;
+      std::vector<fs::path> captures;
       for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "s.script" || name == "a.raw" || name == "b.png" || name == "c.txt" ||
-                    name == ".out" || name == ".err")
-            << "signal " << sig << " after " << delay << " ms left " << name;
+        if (name == "s.script" || name == ".out" || name == ".err") continue;
+        if (name[0] == '.') {
+          ADD_FAILURE() << "signal " << sig << " after " << delay << " ms left " << name;
+        } else if (entry.path().extension() == ".raw") {
+          EXPECT_EQ(fs::file_size(entry.path()), 640u * 480 * 3) << name;
+        }
+        if (sig == SIGKILL || name[0] == '.') captures.push_back(entry.path());
       }
-      if (fs::exists(dir / "a.raw")) {
-        EXPECT_EQ(fs::file_size(dir / "a.raw"), 640u * 480 * 3);
-      }
+      for (const fs::path& file : captures) fs::remove(file);  // each run on its own
     }
   }
   fs::remove_all(dir);
