@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,19 @@ TEST_P(CaptureFile, StandsInTheTargetsOwnFolder) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "sub"), fs::directory_iterator()), 1);
 }
 
+TEST_P(CaptureFile, ANewFileGetsTheUsualMode) {
+  const mode_t mask = umask(022);
+  ReplacingFile file((dir_ / "x.txt").string(), GetParam());
+  std::string error;
+  ASSERT_TRUE(file.Commit(true, error)) << error;
+  umask(027);
+  ReplacingFile other((dir_ / "y.txt").string(), GetParam());
+  ASSERT_TRUE(other.Commit(true, error)) << error;
+  umask(mask);
+  EXPECT_EQ(fs::status(dir_ / "x.txt").permissions(), static_cast<fs::perms>(0644));
+  EXPECT_EQ(fs::status(dir_ / "y.txt").permissions(), static_cast<fs::perms>(0640));
+}
+
 TEST_P(CaptureFile, LeavesNothingWhenASignalEndsTheRun) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     const pid_t pid = fork();
@@ -70,6 +84,10 @@ TEST_P(CaptureFile, AFullDiskIsTheCause) {
   fs::create_directories(disk);
   if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k") != 0)
     GTEST_SKIP() << "a small file system cannot be mounted here";
+  struct Unmount {
+    const fs::path& at;
+    ~Unmount() { umount(at.c_str()); }
+  } unmount{disk};
   std::vector<char> bytes(64 * 1024, 'x');
   ReplacingFile file((disk / "x.raw").string(), GetParam());
   std::string error;
@@ -78,7 +96,6 @@ TEST_P(CaptureFile, AFullDiskIsTheCause) {
   EXPECT_EQ(error, "cannot write the capture '" + (disk / "x.raw").string() +
                        "': No space left on device");
   EXPECT_TRUE(fs::is_empty(disk));
-  umount(disk.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CaptureFile,
