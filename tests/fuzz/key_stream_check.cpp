@@ -17,6 +17,7 @@
 #include "console/keys.h"
 #include "console/random.h"
 #include "console/run_counters.h"
+#include "console/text_screen.h"
 #include "help/pager.h"
 #include "platform/headless/headless_host.h"
 #include "tests/support/forwarding_host.h"
@@ -154,6 +155,16 @@ int64_t CellCents(double cell) { return std::llround(cell * 100.0); }
 class CheckingHost final : public test::ForwardingHost {
  public:
   explicit CheckingHost(std::vector<ScriptEvent> events) : ForwardingHost(std::move(events)) {}
+
+  // For a run that starts at the work screen: the key that ended the
+  // presentation, judged as if the presentation had been shown.
+  void PresentationEndedBy(KeyCode key) {
+    Take(Before);
+    key_ = key;
+    effect_ = Effect::Splash;
+    pending_ = true;
+    ++keyIndex_;
+  }
 
   KeyRead ReadKey(KeyCode& key) override {
     const bool workScreen = Counters.passes > 0;
@@ -468,12 +479,41 @@ class CheckingHost final : public test::ForwardingHost {
 
 }  // namespace
 
+namespace {
+
+// The program as RunProgram runs it when the first key ends the presentation
+// at its first frame, without drawing that frame: the same display set-up,
+// the same two random numbers drawn, the same frame count. A test holds the
+// two ways to the same result.
+int RunFromTheWorkScreen(Host& host) {
+  AttachHost(&host);
+  try {
+    SetDisplayMode();
+    SetTextGrid(80, 60);
+    ClearScreen();
+    NextRandom();
+    NextRandom();
+    Counters.frames = 1;
+    while (StartWorkScreen() == KeyOutcome::Restart) {
+    }
+    EndProgram();
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+}
+
+}  // namespace
+
+bool RunsThePresentation(const uint8_t* data, size_t size) { return size == 0 || (data[0] & 1); }
+
 CheckedRun RunCheckedKeyStream(const uint8_t* data, size_t size) {
   ResetRandom();
   Counters = RunCounters{};
-  CheckingHost host(KeyStreamEvents(data, size));
+  const bool presentation = RunsThePresentation(data, size);
+  CheckingHost host(KeyStreamEvents(data + !presentation, size - !presentation));
+  if (!presentation) host.PresentationEndedBy(CharKey(data[0]));
   CheckedRun run;
-  run.status = RunProgram(host);
+  run.status = presentation ? RunProgram(host) : RunFromTheWorkScreen(host);
   run.failure = host.Failure();
   run.keysChecked = host.KeysChecked();
   return run;
