@@ -1,12 +1,9 @@
 #include "presentation/banner.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "console/graphics.h"
-#include "console/text_screen.h"
 
 namespace nus {
 
@@ -30,24 +27,7 @@ const char* const BannerRows[BANNER_ROW_COUNT] = {
     "0001111100111110010001001111101000000011111001001000100111110000",
 };
 
-namespace {
-
-// The band of rows the banner lies in (it reaches from row 12 to row 93).
-// On a blank band it always comes out the same, so it is drawn once and
-// copied at every later work-screen start: a copy instead of 292 discs
-// drawn and filled.
-constexpr int BAND_ROWS = BANNER_HEIGHT;
-uint8_t DrawnBand[BAND_ROWS][SCREEN_WIDTH];
-bool BandDrawn = false;
-
-bool BandIsBlank() {
-  static const uint8_t BLANK_ROW[SCREEN_WIDTH] = {};
-  for (int y = 0; y < BAND_ROWS; ++y)
-    if (std::memcmp(Surface.pixels[y], BLANK_ROW, sizeof BLANK_ROW) != 0) return false;
-  return true;
-}
-
-void DrawDiscs() {
+void TitleBanner() {
   for (int r = 1; r <= BANNER_ROW_COUNT; ++r) {
     const std::string_view row = BannerRows[r - 1];
     const int length = static_cast<int>(row.size());
@@ -64,22 +44,6 @@ void DrawDiscs() {
       DrawCircle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(radius), colour);
       FloodFill(static_cast<float>(x), static_cast<float>(y), colour);
     }
-  }
-}
-
-}  // namespace
-
-void TitleBanner() {
-  const bool blank = BandIsBlank();
-  if (blank && BandDrawn) {
-    std::memcpy(Surface.pixels, DrawnBand, sizeof DrawnBand);
-    Surface.dirty = true;
-    return;
-  }
-  DrawDiscs();
-  if (blank) {
-    std::memcpy(DrawnBand, Surface.pixels, sizeof DrawnBand);
-    BandDrawn = true;
   }
 }
 

@@ -16,8 +16,7 @@ inline constexpr double BANNER_DISC_DIVISOR = 2.5;
 extern const char* const BannerRows[BANNER_ROW_COUNT];
 
 // Draws the banner with DrawCircle and FloodFill only: no text, and the text
-// cursor and colour stay as they were. On the blank band of a cleared screen
-// the pixels of the first drawing are copied instead, being the same.
+// cursor and colour stay as they were. Keeps no state between calls.
 void TitleBanner();
 
 }  // namespace nus

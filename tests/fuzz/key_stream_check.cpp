@@ -12,6 +12,8 @@
 #include "app/program.h"
 #include "calculator/arithmetic.h"
 #include "calculator/calculator_state.h"
+#include "calculator/legend.h"
+#include "calculator/work_screen.h"
 #include "console/amount_format.h"
 #include "console/failure.h"
 #include "console/keys.h"
@@ -20,6 +22,7 @@
 #include "console/text_screen.h"
 #include "help/pager.h"
 #include "platform/headless/headless_host.h"
+#include "presentation/banner.h"
 #include "tests/support/forwarding_host.h"
 
 namespace nus::fuzz {
@@ -481,10 +484,36 @@ class CheckingHost final : public test::ForwardingHost {
 
 namespace {
 
+// The title banner as TitleBanner draws it on a cleared screen, kept from
+// its first drawing: the band of rows it lies in.
+uint8_t BannerBand[BANNER_HEIGHT][SCREEN_WIDTH];
+bool BannerKept = false;
+
+// StartWorkScreen's steps with the banner's pixels copied instead of drawn
+// (292 discs drawn and filled: a sixth of an input's cost).
+KeyOutcome StartWorkScreenWithTheKeptBanner() {
+  ClearScreen();
+  ResetEntries();
+  SetColourSet();
+  if (!BannerKept) {
+    TitleBanner();
+    std::memcpy(BannerBand, Surface.pixels, sizeof BannerBand);
+    BannerKept = true;
+  } else {
+    std::memcpy(Surface.pixels, BannerBand, sizeof BannerBand);
+    Surface.dirty = true;
+  }
+  DrawFormLabels();
+  DrawLegendAndFooter();
+  ResetAmountsAndCursor();
+  return MainLoop();
+}
+
 // The program as RunProgram runs it when the first key ends the presentation
 // at its first frame, without drawing that frame: the same display set-up,
-// the same two random numbers drawn, the same frame count. A test holds the
-// two ways to the same result.
+// the same two random numbers drawn, the same frame count; and the work
+// screen starts as StartWorkScreen starts it. A test holds the two ways to
+// the same result.
 int RunFromTheWorkScreen(Host& host) {
   AttachHost(&host);
   try {
@@ -494,7 +523,7 @@ int RunFromTheWorkScreen(Host& host) {
     NextRandom();
     NextRandom();
     Counters.frames = 1;
-    while (StartWorkScreen() == KeyOutcome::Restart) {
+    while (StartWorkScreenWithTheKeptBanner() == KeyOutcome::Restart) {
     }
     EndProgram();
   } catch (const ProgramExit& exit) {

@@ -30,10 +30,10 @@ struct CheckedRun {
 };
 
 // An input whose first byte is even starts at the work screen: that byte is
-// taken as the key that ends the presentation at its first frame, and the
-// frame is not drawn, which halves the cost of a short input. An odd first
-// byte (or an empty input) runs the presentation as the program does, the
-// byte being its first key.
+// taken as the key that ends the presentation at its first frame, the frame
+// is not drawn, and every work-screen start copies the title banner's pixels
+// instead of drawing it. An odd first byte (or an empty input) runs the
+// program as it is, the byte being the presentation's first key.
 bool RunsThePresentation(const uint8_t* data, size_t size);
 
 // Runs the whole program on the headless host from a fresh process state and

@@ -87,18 +87,5 @@ TEST_F(BannerTest, SameAfterRestart) {
   }
 }
 
-// Drawn over something already in its band, the banner is drawn afresh
-// there: the copy kept from a blank band would lose what was there.
-TEST_F(BannerTest, DrawnAfreshOverWhatIsAlreadyThere) {
-  TitleBanner();
-  static uint8_t drawn[SCREEN_HEIGHT][SCREEN_WIDTH];
-  std::memcpy(drawn, Surface.pixels, sizeof drawn);
-  ClearScreen();
-  PutPixel(5, 50, 14);
-  TitleBanner();
-  drawn[50][5] = 14;
-  EXPECT_EQ(std::memcmp(drawn, Surface.pixels, sizeof drawn), 0);
-}
-
 }  // namespace
 }  // namespace nus
