@@ -110,8 +110,10 @@ ReplacingFile::ReplacingFile(const std::string& path, Temporary temporary) : pat
   if (replacing) {
     // The file keeps its owner where the user may set it (the group alone
     // otherwise), then its mode, which a change of owner may have cut.
-    if (fchown(fd_, old.st_uid, old.st_gid) != 0 && fchown(fd_, static_cast<uid_t>(-1), old.st_gid))
-      errno = 0;
+    if (fchown(fd_, old.st_uid, old.st_gid) != 0 &&
+        fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Neither may be set: the capture is the user's own, as a new file.
+    }
     fchmod(fd_, old.st_mode & 07777);
   }
 }
