@@ -60,16 +60,6 @@ for size in 16 22 24 32 48 64 128 256; do
   file -b "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon: $(file -b "$icon")"
 done
 
-# Each validator must be silent and succeed.
-check_silent() {
-  local what=$1; shift
-  local out status
-  out=$("$@" 2>&1); status=$?
-  echo "== $what: status $status"
-  [ -n "$out" ] && echo "$out"
-  [ "$status" -eq 0 ] || fail "$what ended with status $status"
-  return 0
-}
 desktop="$prefix/share/applications/nusteligon.desktop"
 out=$(desktop-file-validate "$desktop" 2>&1); status=$?
 echo "== desktop-file-validate: status $status"; [ -n "$out" ] && echo "$out"
