@@ -77,16 +77,29 @@ void ExpectReasonLine(const std::string& err, const std::string& mentions,
 }
 
 TEST_F(ProgramRun, MalformedCommandLinesGetTheUsageAndStatus2) {
-  for (const char* args : {"--bogus", "-x", "--scale 0", "--scale", "--scale=abc", "extra",
-                           "--window --terminal", "--terminal --fullscreen", "--help=yes"}) {
-    const Outcome o = Run(args);
-    EXPECT_EQ(o.status, 2) << args;
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  for (const Case& c : {
+           Case{"--bogus", "opzione non riconosciuta: --bogus"},
+           Case{"-x", "opzione non riconosciuta: -x"},
+           Case{"--scale 0", "--scale vuole un numero intero da 1 a 8, non \"0\""},
+           Case{"--scale", "manca il valore di --scale"},
+           Case{"--scale=abc", "--scale vuole un numero intero da 1 a 8, non \"abc\""},
+           Case{"extra", "argomento inatteso: extra"},
+           Case{"--window --terminal", "--window e --terminal si escludono"},
+           Case{"--terminal --fullscreen",
+                "--fullscreen vale solo per la finestra, non con --terminal"},
+           Case{"--help=yes", "--help non vuole un valore"},
+       }) {
+    const Outcome o = Run(c.args);
+    EXPECT_EQ(o.status, 2) << c.args;
     // Nothing on standard output: no report, so no host was started.
-    EXPECT_EQ(o.out, "") << args;
-    const size_t usage = o.err.find("\nUso: nusteligon [");
-    EXPECT_EQ(o.err.rfind("nusteligon: ", 0), 0u) << args << ": " << o.err;
-    EXPECT_NE(usage, std::string::npos) << args << ": " << o.err;
-    EXPECT_EQ(o.err.find('\n'), usage) << args << ": one line on what is wrong, then the usage";
+    EXPECT_EQ(o.out, "") << c.args;
+    // One line on what is wrong, then the usage.
+    EXPECT_EQ(o.err.rfind(std::string("nusteligon: ") + c.says + "\nUso: nusteligon [", 0), 0u)
+        << c.args << ": " << o.err;
   }
 }
 

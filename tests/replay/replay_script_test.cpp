@@ -160,18 +160,35 @@ TEST_P(ReplayScriptSize, KeysTakeOneOrTwoBytes) {
   ScriptError err;
   ASSERT_TRUE(ParseScript(GetParam().text, script, err)) << err.message;
   EXPECT_EQ(script.Bytes(), GetParam().bytes);
-  EXPECT_LE(script.Bytes(), std::string_view(GetParam().text).size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReplayScriptSize,
-    ::testing::Values(CompactCase{"x1250", 5}, CompactCase{"{ESC}{BS}{ENTER}{ctrl-z}", 4},
-                      CompactCase{"{UP}{DOWN}{F10}{scan 0}", 8},
-                      CompactCase{"{code 127}{code 128}{code 255}", 5},
-                      CompactCase{"{wait 0}{wait 127}{wait 128}", 7},
-                      CompactCase{"{wait 1000000000000}", 7}, CompactCase{"{clock 23:59:59.99}", 5},
-                      CompactCase{"{text out.txt}", 9}, CompactCase{"{raw out.rgb}", 9}),
-    [](const ::testing::TestParamInfo<CompactCase>& info) { return NameOfText(info.param.text); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReplayScriptSize,
+                         ::testing::Values(CompactCase{"x1250", 5},
+                                           CompactCase{"{ESC}{BS}{ENTER}{ctrl-z}", 4},
+                                           CompactCase{"{UP}{DOWN}{F10}{scan 0}", 8},
+                                           CompactCase{"{code 127}{code 128}{code 255}", 5}),
+                         [](const ::testing::TestParamInfo<CompactCase>& info) {
+                           return NameOfText(info.param.text);
+                         });
+
+// Waits, clock settings and captures promise only that the parsed form is no
+// larger than the text that gave it; how they are held is the parser's own.
+class ReplayScriptSteps : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ReplayScriptSteps, TakeNoMoreThanTheirText) {
+  ReplayScript script;
+  ScriptError err;
+  ASSERT_TRUE(ParseScript(GetParam(), script, err)) << err.message;
+  EXPECT_LE(script.Bytes(), std::string_view(GetParam()).size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplayScriptSteps,
+                         ::testing::Values("{wait 0}{wait 127}{wait 128}", "{wait 1000000000000}",
+                                           "{clock 23:59:59.99}", "{text out.txt}", "{raw out.rgb}",
+                                           "x{wait 3}{shot s.png}y"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return NameOfText(info.param);
+                         });
 
 // Tools and tests hand steps to the headless host as a list; every step, any
 // key code and any number included, comes back from the compact form as given.
