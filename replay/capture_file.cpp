@@ -146,13 +146,7 @@ bool ReplacingFile::PutInPlace() {
       return false;
     }
     SignalsHeld held;
-    if (rename(named_.c_str(), path_.c_str()) != 0) {
-      errno_ = errno;
-      return false;
-    }
-    ForgetPending();
-    named_.clear();
-    return true;
+    return RenameOverTarget();
   }
   const std::string proc = ProcName(fd_);
   // A new target is made in one step, and never over a file that came
@@ -191,6 +185,12 @@ bool ReplacingFile::PutInPlace() {
       return false;
     }
   }
+  return RenameOverTarget();
+}
+
+// The named temporary file takes the target's place; the caller holds the
+// signals, so the name is forgotten only once it is the target's.
+bool ReplacingFile::RenameOverTarget() {
   if (rename(named_.c_str(), path_.c_str()) != 0) {
     errno_ = errno;
     return false;

@@ -37,6 +37,7 @@ class ReplacingFile {
 
  private:
   bool PutInPlace();
+  bool RenameOverTarget();
   void Drop();
 
   std::string path_;
