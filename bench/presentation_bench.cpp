@@ -12,9 +12,9 @@
 #include "console/random.h"
 #include "console/run_counters.h"
 #include "console/text_screen.h"
+#include "presentation/splash.h"
 #include "replay/headless_host.h"
 #include "replay/replay_script.h"
-#include "presentation/splash.h"
 
 namespace nus {
 namespace {

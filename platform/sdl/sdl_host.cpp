@@ -26,15 +26,15 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/shared/bell_tone.h"
 #include "console/failure.h"
-#include "platform/shared/redirected_input.h"
-#include "platform/shared/stdio_host.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_view.h"
 #include "platform/sdl/sdl_x11.h"
+#include "platform/shared/bell_tone.h"
 #include "platform/shared/picture_fit.h"
+#include "platform/shared/redirected_input.h"
 #include "platform/shared/shown_text.h"
+#include "platform/shared/stdio_host.h"
 #include "presentation/icon.h"
 
 #ifndef NUS_SDL_TRACE

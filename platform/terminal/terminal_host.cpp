@@ -36,9 +36,9 @@
 
 #include "console/failure.h"
 #include "platform/shared/ending_signals.h"
-#include "platform/shared/redirected_input.h"
 #include "platform/shared/host_options.h"
 #include "platform/shared/one_key.h"
+#include "platform/shared/redirected_input.h"
 #include "platform/shared/shown_text.h"
 #include "platform/terminal/terminal_draw.h"
 #include "platform/terminal/terminal_keys.h"

@@ -21,8 +21,8 @@
 #include "console/run_counters.h"
 #include "console/text_screen.h"
 #include "help/pager.h"
-#include "replay/headless_host.h"
 #include "presentation/banner.h"
+#include "replay/headless_host.h"
 #include "tests/support/forwarding_host.h"
 
 namespace nus::fuzz {

@@ -8,8 +8,8 @@
 
 #include "console/host.h"
 #include "console/text_screen.h"
-#include "replay/headless_host.h"
 #include "presentation/banner.h"
+#include "replay/headless_host.h"
 #include "support/run_script.h"
 
 namespace nus {

@@ -11,8 +11,8 @@
 #include "console/host.h"
 #include "console/random.h"
 #include "console/text_screen.h"
-#include "replay/headless_host.h"
 #include "presentation/splash.h"
+#include "replay/headless_host.h"
 #include "support/run_script.h"
 
 namespace nus {
