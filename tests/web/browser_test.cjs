@@ -733,10 +733,10 @@ async function main() {
     // Full screen at the button's press, and back.
     await page.click('#fullscreen-button');
     await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
-    assert.equal(await page.getAttribute('#fullscreen-button', 'aria-pressed'), 'true');
+    await page.waitForSelector('#fullscreen-button[aria-pressed="true"]');
     await page.click('#fullscreen-button');
     await page.waitForFunction(() => document.fullscreenElement === null);
-    assert.equal(await page.getAttribute('#fullscreen-button', 'aria-pressed'), 'false');
+    await page.waitForSelector('#fullscreen-button[aria-pressed="false"]');
 
     // The browser's own keys reach it: the page does not keep F5, F11,
     // Ctrl+R, the zoom keys or Tab (the program ignores them anyway).
@@ -966,6 +966,27 @@ async function main() {
     for (const size of SIZES) {
       const { page: sized, context, name, expected } =
         await checkSize(browser, url, glyphs, sizeFigures, size);
+      if (size.touch) {
+        await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}.png`) });
+        // Hidden, the keypad leaves the whole page to the screen; the
+        // buttons stand in a corner clear of the picture.
+        const area = () => `${window.nusteligon.picture.areaWidth}x${window.nusteligon.picture.areaHeight}`;
+        const before = await sized.evaluate(area);
+        await sized.tap('#keypad-toggle');
+        await sized.waitForFunction(`(${area})() !== ${JSON.stringify(before)}`);
+        const hidden = await checkLayout(sized, `${name}, the keypad hidden`);
+        const clear = await sized.evaluate(() => {
+          const r = devicePixelRatio, p = window.nusteligon.picture;
+          const b = document.getElementById('controls').getBoundingClientRect();
+          return b.left * r >= p.x + p.width || b.top * r >= p.y + p.height - 56 * p.height / 480;
+        });
+        assert.ok(clear, `${name}: the buttons cover no text of the picture`);
+        await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}-hidden.png`) });
+        sizeFigures.push(`${name}, the keypad hidden: canvas ${hidden.canvasPixels.join('x')}, picture ` +
+                         `${hidden.picture.width}x${hidden.picture.height}`);
+        await sized.tap('#keypad-toggle');
+        await sized.waitForFunction(`(${area})() === ${JSON.stringify(before)}`);
+      }
       if (size.width === 844) {
         // Turned upright: laid out again, the picture scaled again.
         await sized.setViewportSize({ width: 390, height: 844 });
@@ -1001,9 +1022,6 @@ async function main() {
                          `with the keypad at 150% ${zoomedKeys.picture.width}x${zoomedKeys.picture.height} ` +
                          `(keys ${zoomedKeys.keys[0].w} CSS px), at 100% ` +
                          `${unzoomedKeys.picture.width}x${unzoomedKeys.picture.height}`);
-      }
-      if (size.touch) {
-        await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}.png`) });
       }
       await context.close();
     }
