@@ -155,12 +155,15 @@ void ScaleExact(const unsigned char* rgb, int whole, int ox0, int oy0, int ox1, 
   }
 }
 
+// DIVISOR: the two axes' totals multiplied, a constant so that the division
+// of every channel of every pixel compiles to a multiplication.
+template <uint32_t DIVISOR>
 void ScaleFiltered(const unsigned char* rgb, int ox0, int oy0, int ox1, int oy1, unsigned char* out,
                    int stride, FitBytes order) {
   const Axis& across = Tables.across;
   const Axis& down = Tables.down;
-  const uint32_t divisor = across.total * down.total;
-  const uint32_t half = divisor / 2;
+  constexpr uint32_t divisor = DIVISOR;
+  constexpr uint32_t half = divisor / 2;
   uint32_t* sums = Tables.sums.data();
   for (int oy = oy0; oy < oy1; ++oy) {
     std::fill(sums + ox0 * 3, sums + ox1 * 3, 0u);
@@ -228,15 +231,25 @@ FitRect ScalePictureRect(const unsigned char* rgb, const PictureFit& fit, int so
   FitRect done{0, 0, 0, 0};
   if (fit.width <= 0 || fit.height <= 0) return done;
   if (fit.filter != FitFilter::Area && fit.wholeScale < 1) return done;
+  if (fit.filter == FitFilter::Exact && (fit.width != PICTURE_WIDTH * fit.wholeScale ||
+                                         fit.height != PICTURE_HEIGHT * fit.wholeScale))
+    return done;
   Prepare(fit);
   int ox0 = 0, ox1 = 0, oy0 = 0, oy1 = 0;
   Tables.across.Span(sourceX0, sourceX1, ox0, ox1);
   Tables.down.Span(sourceY0, sourceY1, oy0, oy1);
   if (ox0 >= ox1 || oy0 >= oy1) return done;
-  if (fit.filter == FitFilter::Exact)
-    ScaleExact(rgb, fit.wholeScale, ox0, oy0, ox1, oy1, out, outStride, order);
-  else
-    ScaleFiltered(rgb, ox0, oy0, ox1, oy1, out, outStride, order);
+  switch (fit.filter) {
+    case FitFilter::Exact:
+      ScaleExact(rgb, fit.wholeScale, ox0, oy0, ox1, oy1, out, outStride, order);
+      break;
+    case FitFilter::Sharp:
+      ScaleFiltered<LINEAR_STEPS * LINEAR_STEPS>(rgb, ox0, oy0, ox1, oy1, out, outStride, order);
+      break;
+    case FitFilter::Area:  // each axis's weights add up to the picture's size along it
+      ScaleFiltered<PICTURE_WIDTH * PICTURE_HEIGHT>(rgb, ox0, oy0, ox1, oy1, out, outStride, order);
+      break;
+  }
   return {ox0, oy0, ox1 - ox0, oy1 - oy0};
 }
 
