@@ -292,6 +292,16 @@ async function checkOnScreen(page, name) {
   return result;
 }
 
+// The comments of the page's own document, where a new build is marked.
+function pageComments(page) {
+  return page.evaluate(() => {
+    const found = [];
+    const walk = document.createTreeWalker(document, NodeFilter.SHOW_COMMENT);
+    while (walk.nextNode()) found.push(walk.currentNode.data);
+    return found.join('\n');
+  });
+}
+
 // axe-core's default rules (best practices included) on the page as it is.
 async function checkAxe(page, state, figures) {
   if (!(await page.evaluate(() => typeof window.axe === 'object'))) {
@@ -331,10 +341,10 @@ function stubAudio() {
   window.webkitAudioContext = Context;
 }
 
-function startServer(dir = siteDir) {
+function startServer(dir = siteDir, port = 0) {
   return new Promise((resolve, reject) => {
     const server = childProcess.spawn(
-      'python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
+      'python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', dir],
       { stdio: ['ignore', 'pipe', 'pipe'] });
     let seen = '';
     const timer = setTimeout(() => reject(new Error(`no server: ${seen}`)), 20000);
@@ -343,7 +353,7 @@ function startServer(dir = siteDir) {
       const m = /port (\d+)/.exec(seen);
       if (m) {
         clearTimeout(timer);
-        resolve({ server, url: `http://127.0.0.1:${m[1]}/` });
+        resolve({ server, port: Number(m[1]), url: `http://127.0.0.1:${m[1]}/` });
       }
     });
     server.on('exit', (code) => reject(new Error(`server ended with ${code}: ${seen}`)));
@@ -939,7 +949,7 @@ async function main() {
     // The button brings the new build.
     await Promise.all([visit.waitForNavigation(), visit.click('#update-button')]);
     await waitForStart(visit);
-    assert.match(await visit.content(), /a new build/);
+    assert.match(await pageComments(visit), /a new build/);
     assert.equal(await visit.evaluate(() => window.nusteligon.updateOffered), false);
     figures.push(`update notice shown ${noticeMs} ms after the reload that found the new build`);
     own.server.kill();
@@ -947,6 +957,22 @@ async function main() {
     await visit.reload();
     await waitForStart(visit);
     await runSale(visit, 'offline');
+    // The server comes back with a newer build: the next load asks for it
+    // and says so.
+    const back = await startServer(copy, own.port);
+    await offline.setOffline(false);
+    const thirdVersion = publish('a third build');
+    const backAt = Date.now();
+    await visit.reload();
+    await waitForStart(visit);
+    await visit.waitForSelector('#update-button', { state: 'visible', timeout: 30000 });
+    figures.push(`update notice shown ${Date.now() - backAt} ms after a reload once the server ` +
+                 'came back with a newer build');
+    await Promise.all([visit.waitForNavigation(), visit.click('#update-button')]);
+    await waitForStart(visit);
+    assert.match(await pageComments(visit), /a third build/);
+    assert.deepEqual(await visit.evaluate(() => caches.keys()), [thirdVersion]);
+    back.server.kill();
     await offline.close();
 
     // At the sizes and densities of today's screens the canvas fills the
