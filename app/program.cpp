@@ -24,7 +24,9 @@ KeyOutcome StartWorkScreen() {
 void EndProgram() { EndProcess(0); }
 
 int RunProgram(Host& host) {
-  AttachHost(&host);
+  // Held until RunProgram is left, by its return or by anything that
+  // unwinds through it: the host is not asked for anything afterwards.
+  const HostAttachment attached(host);
   try {
     SetDisplayMode();
     SetTextGrid(80, 60);

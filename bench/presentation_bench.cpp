@@ -12,8 +12,8 @@
 #include "console/random.h"
 #include "console/run_counters.h"
 #include "console/text_screen.h"
-#include "platform/headless/headless_host.h"
-#include "platform/headless/replay_script.h"
+#include "replay/headless_host.h"
+#include "replay/replay_script.h"
 #include "presentation/splash.h"
 
 namespace nus {

@@ -14,7 +14,7 @@ build=${1:-build/release}
 seconds=${2:-10}
 runs=${3:-5}
 command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 77; }
-host=$build/platform/nusteligon
+host=$build/nusteligon
 floor=$build/bench/nus_terminal_floor
 for p in "$host" "$floor"; do [ -x "$p" ] || { echo "no program at $p (build it first)" >&2; exit 2; }; done
 host=$(realpath "$host")

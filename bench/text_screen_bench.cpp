@@ -8,7 +8,7 @@
 #include "console/font.h"
 #include "console/host.h"
 #include "console/text_screen.h"
-#include "platform/headless/headless_host.h"
+#include "replay/headless_host.h"
 
 namespace nus {
 namespace {

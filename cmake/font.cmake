@@ -10,11 +10,7 @@ if(CMAKE_CROSSCOMPILING)
   endif()
   set(NUS_FONT_CONVERTER "${NUS_PSF_TO_TABLE}")
 else()
-  find_package(ZLIB REQUIRED)
-  add_executable(nus-psf-to-table tools/psf_to_table.cpp console/cp437.cpp)
-  target_include_directories(nus-psf-to-table PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_options(nus-psf-to-table PRIVATE ${NUS_WARNINGS})
-  target_link_libraries(nus-psf-to-table PRIVATE ZLIB::ZLIB)
+  # tools/CMakeLists.txt builds it.
   set(NUS_FONT_CONVERTER nus-psf-to-table)
 endif()
 

@@ -28,8 +28,7 @@ if(NUS_HARDEN AND NOT EMSCRIPTEN)
   endif()
   # The fortified calls do their own checks of sizes, which the sanitizers'
   # interceptors would not see; a sanitizer build leaves them out.
-  string(FIND "${CMAKE_CXX_FLAGS} ${CMAKE_C_FLAGS}" "-fsanitize" nus_sanitized)
-  if(nus_sanitized EQUAL -1 AND NOT NUS_WITH_FUZZ)
+  if(NOT NUS_SANITIZE AND NOT NUS_WITH_FUZZ)
     # Undefined first: some compilers define it already, at another level.
     set(NUS_FORTIFY_OPTIONS "$<${nus_when}:-U_FORTIFY_SOURCE>" "$<${nus_when}:-D_FORTIFY_SOURCE=2>")
     add_compile_options(${NUS_FORTIFY_OPTIONS})

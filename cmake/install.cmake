@@ -1,5 +1,5 @@
 # What `cmake --install` puts under the prefix: the two programs, the desktop
-# entry and its icons, the AppStream metainfo, the man pages, the licence and
+# entry (naming the installed program by its path) and its icons, the AppStream metainfo, the man pages, the licence and
 # the Debian copyright and changelog. Icons and compressed man pages are made
 # in the build tree at build time; nothing binary is kept in the sources.
 include(GNUInstallDirs)
@@ -37,7 +37,7 @@ set(NUS_RELEASE_DATE 2026-12-23)
 configure_file(${NUS_DIST_DIR}/nusteligon.metainfo.xml.in
                ${NUS_DIST_BUILD_DIR}/${NUS_APP_ID}.metainfo.xml @ONLY)
 set(nus_man_files)
-foreach(page IN ITEMS nusteligon.6 nusteligon-replay.1)
+foreach(page IN ITEMS nusteligon.1 nusteligon-replay.1)
   configure_file(${NUS_DIST_DIR}/${page}.in ${NUS_DIST_BUILD_DIR}/man/${page} @ONLY)
   add_custom_command(
     OUTPUT ${NUS_DIST_BUILD_DIR}/man/${page}.gz
@@ -49,26 +49,54 @@ foreach(page IN ITEMS nusteligon.6 nusteligon-replay.1)
 endforeach()
 add_custom_command(
   OUTPUT ${NUS_DIST_BUILD_DIR}/changelog.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${NUS_DIST_DIR}/changelog ${NUS_DIST_BUILD_DIR}/changelog
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/debian/changelog ${NUS_DIST_BUILD_DIR}/changelog
   COMMAND gzip -9nf ${NUS_DIST_BUILD_DIR}/changelog
-  DEPENDS ${NUS_DIST_DIR}/changelog
+  DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog
   COMMENT "Compressing the changelog"
   VERBATIM)
 add_custom_target(nus_dist_files ALL DEPENDS ${nus_icon_files} ${nus_man_files}
                                              ${NUS_DIST_BUILD_DIR}/changelog.gz)
 
+# The folders written into, so that the uninstall target knows which of
+# them an install made (see install_folders_made.cmake).
+set(NUS_FOLDERS_MADE ${PROJECT_BINARY_DIR}/install_folders_made.txt)
+set(nus_install_folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/applications
+                        ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_MANDIR}/man1
+                        ${CMAKE_INSTALL_DOCDIR})
+foreach(size IN LISTS NUS_ICON_SIZES)
+  list(APPEND nus_install_folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(CODE "set(NUS_INSTALL_FOLDERS \"${nus_install_folders}\")
+              set(NUS_FOLDERS_MADE \"${NUS_FOLDERS_MADE}\")
+              include(\"${PROJECT_SOURCE_DIR}/cmake/install_folders_made.cmake\")")
+
 install(TARGETS nusteligon nusteligon-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${NUS_DIST_DIR}/nusteligon.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry names the program by its installed path, known only
+# when the install runs (`cmake --install --prefix` may choose another).
+install(CODE "set(NUS_DESKTOP_TEMPLATE \"${NUS_DIST_DIR}/nusteligon.desktop.in\")
+              set(NUS_DESKTOP_OUT \"${NUS_DIST_BUILD_DIR}/nusteligon.desktop\")
+              set(NUS_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+              set(NUS_APPLICATIONS_DIR \"${CMAKE_INSTALL_DATADIR}/applications\")
+              include(\"${PROJECT_SOURCE_DIR}/cmake/install_desktop_entry.cmake\")")
 foreach(size IN LISTS NUS_ICON_SIZES)
   install(FILES ${NUS_DIST_BUILD_DIR}/icons/${size}x${size}/nusteligon.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${NUS_DIST_BUILD_DIR}/${NUS_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${NUS_DIST_BUILD_DIR}/man/nusteligon.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${NUS_DIST_BUILD_DIR}/man/nusteligon.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${NUS_DIST_BUILD_DIR}/man/nusteligon-replay.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# The copyright file holds the licence's whole text, as Debian keeps it.
-install(FILES ${NUS_DIST_DIR}/copyright ${NUS_DIST_BUILD_DIR}/changelog.gz
+# The copyright file holds the licence's whole text, as Debian keeps it;
+# it and the changelog are the Debian source package's own.
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${NUS_DIST_BUILD_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# `cmake --build BUILD --target uninstall` undoes the last install from this
+# build tree (see uninstall.cmake).
+add_custom_target(
+  uninstall
+  COMMAND ${CMAKE_COMMAND} -DNUS_MANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+          -DNUS_FOLDERS_MADE=${NUS_FOLDERS_MADE} -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
+  COMMENT "Removing what the install put in place"
+  VERBATIM)

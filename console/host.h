@@ -14,14 +14,15 @@ enum class KeyRead { None, Key, EndOfInput };
 
 // The contract between the core and a host.
 //
-// Order of calls. RunProgram attaches the host (AttachHost) before anything
-// else and asks for nothing once it has returned. The first call is always
-// EnterDisplay, made once. When it succeeds, the program runs: Present,
-// ReadKey, Now and Bell come in any order and number, all from the one
-// thread of the program, until the program ends. When it fails, the fatal
-// report follows at once: WriteReport, KeysRedirected, ReadKey until a key
-// (or the end of input), WriteReport again, and the end. Every end, whatever
-// its cause, is one call of RestoreDisplay, then no call more.
+// Order of calls. RunProgram attaches the host before anything else and
+// detaches it when it is left, so nothing is asked of it afterwards. The
+// first call is always EnterDisplay, made once. When it succeeds, the
+// program runs: Present, ReadKey, Now and Bell come in any order and number,
+// all from the one thread of the program, until the program ends. When it
+// fails, the fatal report follows at once: WriteReport, KeysRedirected,
+// ReadKey until a key (or the end of input), WriteReport again, and the end.
+// Every end, whatever its cause, is one call of RestoreDisplay, then no call
+// more.
 //
 // How the program ends. EndProcess (console/failure.h) calls RestoreDisplay
 // and throws ProgramExit, which unwinds to RunProgram. Besides the core
@@ -91,9 +92,27 @@ class Host {
   virtual void RestoreDisplay() = 0;
 };
 
-// The host every console call goes to; RunProgram attaches it.
+// The host every console call goes to. RunProgram attaches its host for as
+// long as it runs and detaches it on every way out, so no call can reach a
+// host that has gone. AttachHost(nullptr) detaches. A console call with no
+// host attached is a fault of its caller: CurrentHost then ends the process
+// with a message on standard error that says so.
 void AttachHost(Host* host);
 Host& CurrentHost();
+
+// Attaches a host for the life of a scope and, when the scope is left by
+// return or by exception, puts back the one attached before it (none, in
+// the program).
+class HostAttachment {
+ public:
+  explicit HostAttachment(Host& host);
+  ~HostAttachment();
+  HostAttachment(const HostAttachment&) = delete;
+  HostAttachment& operator=(const HostAttachment&) = delete;
+
+ private:
+  Host* previous_;
+};
 
 // Presents the surface if anything was drawn since it was last handed over.
 // Called before every ReadKey and Now, so the screen is on view whenever the

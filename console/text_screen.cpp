@@ -24,22 +24,30 @@ namespace {
 
 constexpr uint16_t CONSOLE_SEGMENT = 0x0002;
 
-// For each glyph row byte, the eight pixels as 0xFF (ink) or 0x00 bytes in
-// memory order, leftmost pixel (the byte's top bit) first.
+// For each glyph row byte, the eight pixels as 0xFF (ink) or 0x00 bytes,
+// leftmost pixel (the byte's top bit) first, held in a uint64_t whose bytes
+// in memory are those pixels in that order, on either byte order: storing
+// it with memcpy puts the pixels in place. The ink colour is the same in
+// every byte, so masking with it keeps them in place too. (Shifted by the
+// byte order rather than bit_cast, which the browser build's library lacks.)
+static_assert(std::endian::native == std::endian::little ||
+              std::endian::native == std::endian::big);
 struct GlyphRowMasks {
   uint64_t bytes[256];
   constexpr GlyphRowMasks() : bytes{} {
     for (int b = 0; b < 256; ++b) {
-      uint8_t pixels[8] = {};
-      for (int x = 0; x < 8; ++x) pixels[x] = (b & (0x80 >> x)) ? 0xFF : 0x00;
       uint64_t v = 0;
-      for (int x = 7; x >= 0; --x) v = (v << 8) | pixels[x];  // little-endian memory order
+      for (int x = 0; x < 8; ++x) {
+        const uint64_t pixel = (b & (0x80 >> x)) ? 0xFF : 0x00;
+        // The byte at memory offset x.
+        const int shift = std::endian::native == std::endian::little ? 8 * x : 8 * (7 - x);
+        v |= pixel << shift;
+      }
       bytes[b] = v;
     }
   }
 };
 constexpr GlyphRowMasks GLYPH_ROW_MASK;
-static_assert(std::endian::native == std::endian::little, "glyph masks assume little-endian bytes");
 
 void BlankSurface() {
   std::memset(Surface.pixels, 0, sizeof Surface.pixels);
@@ -92,30 +100,6 @@ inline void DrawCell8(int row, int column, uint8_t character, uint8_t fg) {
   Surface.dirty = true;
 }
 
-// A run of characters along one row of the 60-row grid, all inside the row:
-// two cells side by side share each 16-byte store of a pixel row.
-void DrawRun8(int row, int column, const uint8_t* text, int count, uint8_t fg) {
-  const uint64_t ink = fg * 0x0101010101010101ull;
-  uint8_t* top = &Surface.pixels[(row - 1) * 8][(column - 1) * 8];
-  int i = 0;
-  for (; i + 2 <= count; i += 2) {
-    const uint64_t* left = CELL_MASKS.rows[text[i]];
-    const uint64_t* right = CELL_MASKS.rows[text[i + 1]];
-    // Two 8-byte copies side by side, which the compiler joins into one
-    // store (a 16-byte copy would stay a library call in some builds).
-    for (int y = 0; y < 8; ++y) {
-      const uint64_t pair[2] = {left[y] & ink, right[y] & ink};
-      uint8_t* at = top + y * SCREEN_WIDTH + 8 * i;
-      std::memcpy(at, &pair[0], 8);
-      std::memcpy(at + 8, &pair[1], 8);
-    }
-  }
-  if (i < count) DrawCell8(row, column + i, text[i], fg);
-  ShadowCell* shadow = &Surface.cells[row - 1][column - 1];
-  for (int j = 0; j < count; ++j) shadow[j] = ShadowCell{text[j], fg, 1};
-  Surface.dirty = true;
-}
-
 // A cell of the 30-row grid: sixteen rows over two shadow cells, the
 // character recorded in the upper one.
 void DrawCell16(int row, int column, uint8_t character, uint8_t fg) {
@@ -151,25 +135,9 @@ void FitRule(size_t length) {
   if ((length > static_cast<size_t>(free) || length > 255) && c != 1) LineEnd();
 }
 
-// The character output of a whole string: what fits in the row from the
-// cursor goes as one run, the rest as WriteChar would take it.
+// The character output of a whole string, one character at a time.
 void WriteBytes(std::string_view text) {
-  const uint8_t* next = reinterpret_cast<const uint8_t*>(text.data());
-  size_t left = text.size();
-  while (left > 0) {
-    const int column = Screen.cursorColumn;
-    if (column == 81 || Screen.cellHeight != 8) {
-      WriteCharElsewhere(*next++);
-      --left;
-      continue;
-    }
-    const size_t room = static_cast<size_t>(GRID_COLUMNS + 1 - column);
-    const int run = static_cast<int>(left < room ? left : room);
-    DrawRun8(Screen.cursorRow, column, next, run, static_cast<uint8_t>(Screen.foreground));
-    Screen.cursorColumn = column + run;
-    next += run;
-    left -= static_cast<size_t>(run);
-  }
+  for (const char c : text) WriteChar(static_cast<uint8_t>(c));
 }
 
 }  // namespace

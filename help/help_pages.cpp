@@ -2,7 +2,11 @@
 // bytes each, so that every page covers rows 38 to 53 whole and leaves
 // nothing of the one before. Accented letters are written as their byte
 // escapes (\x8A is the e with grave accent, \x82 the e with acute accent,
-// \x85 a grave, \x8D i grave, \xF8 the degree sign).
+// \x85 a grave, \x8D i grave, \x95 o grave, \xF8 the degree sign).
+//
+// Where a line begins with the original's own words, or is the original's
+// line whole, those bytes stand as it had them, slips included; only the
+// words around them are ours.
 #include "help/help_pages.h"
 
 #include <string_view>
@@ -16,17 +20,17 @@ constexpr char HELP_PAGES[HELP_PAGE_COUNT][HELP_PAGE_LINES][HELP_LINE_WIDTH + 1]
     {
         "                                                                                ",
         "   NOTE LEGALI                                                                  ",
-        "   NUSTELIGON \x8A un programma gratuito: potete usarlo, copiarlo e distribuirlo   ",
-        "   liberamente, purch\x82 resti completo, senza modifiche e accompagnato da        ",
-        "   queste note, e purch\x82 non si chieda alcun compenso oltre al costo del        ",
-        "   supporto. Non \x8A consentito venderlo, concederlo in licenza o inserirlo in    ",
-        "   prodotti commerciali senza il consenso scritto dell'autore.                  ",
-        "   Il programma \x8A fornito cos\x8D com'\x8A, senza garanzie di alcun tipo, esplicite   ",
-        "   o implicite. L'autore e il distributore non rispondono di danni, perdite o   ",
-        "   errori derivanti dall'uso del programma o dall'impossibilit\x85 di usarlo.      ",
-        "   Controllate sempre i risultati: il cambio applicato \x8A quello fisso di        ",
-        "   1936,27 lire per un euro. Chi usa il programma lo fa a proprio rischio e,    ",
-        "   usandolo, ne accetta integralmente le condizioni.                            ",
+        "   NUSTELIGON \x8A un programma gratuito, distribuito con la licenza MIT. Chiunque ",
+        "   ne riceva una copia pu\x95, senza alcun costo n\x82 limitazione, usarlo, copiarlo, ",
+        "   modificarlo, unirlo ad altri programmi, pubblicarlo, distribuirlo, concederlo",
+        "   in sublicenza e venderlo, e permettere di farlo a chi lo riceve, purch\x82 in   ",
+        "   tutte le copie o parti rilevanti del programma siano riportati l'avviso di   ",
+        "   copyright e questo permesso. Il programma \x8A fornito \"cos\x8D com'\x8A\", senza      ",
+        "   garanzie di alcun tipo, esplicite o implicite, comprese quelle di            ",
+        "   commerciabilit\x85, di idoneit\x85 a uno scopo particolare e di non violazione di  ",
+        "   diritti altrui. In nessun caso gli autori o i titolari del copyright         ",
+        "   rispondono di pretese, danni o altre responsabilit\x85, contrattuali o di altra ",
+        "   natura, derivanti dal programma, dal suo uso o da altri rapporti con esso.   ",
         "                                                                                ",
         "                                       PREMERE 'I' PER LEGGERE LE ISTRUZIONI    ",
         "                                                                                ",
@@ -37,8 +41,8 @@ constexpr char HELP_PAGES[HELP_PAGE_COUNT][HELP_PAGE_LINES][HELP_LINE_WIDTH + 1]
         "   A COSA SERVE IL PROGRAMMA?                                                   ",
         "   Questo programma consente di calcolare con rapidit\x85 e precisione incassi     ",
         "   e pagamenti nella doppia valuta, Lire ed Euro. Si rivolge a tutti            ",
-        "   i negozianti che debbano accettare dai clienti pagamenti fatti in            ",
-        "   parte in Euro e in parte in Lire, e restituire il resto in                   ",
+        "   i negozianti che debbano accettare dai clienti pagamenti fatti               ",
+        "   parte in Euro e parte in Lire, e restituire il resto in                      ",
         "   una delle due valute o in entrambe. Il calcolo del cambio \x8A completa-        ",
         "   mente automatico e applica il tasso fisso stabilito per legge: si corre      ",
         "   cos\x8D un basso rischio di errore durante tutto il periodo                     ",
@@ -55,9 +59,9 @@ constexpr char HELP_PAGES[HELP_PAGE_COUNT][HELP_PAGE_LINES][HELP_LINE_WIDTH + 1]
         "                                                                                ",
         "   A. INSERIMENTO DEL PREZZO IN EURO O LIRE                                     ",
         "   Premuto un tasto qualsiasi, la presentazione termina e compare il foglio di  ",
-        "   lavoro. Per inserire il prezzo usate la riga 'A', la prima dei cam-          ",
+        "   lavoro. Per inserire il prezzo usate la riga 'A', la prima riga di cam-      ",
         "   pi un alto: scrivete l'importo nel campo di                                  ",
-        "   sinistra se il prezzo \x8A in Euro (le ultime due cifre sono i centesimi), di   ",
+        "   sinistra se il prezzo \x8A in Euro (12,50 si scrive 1250), in quello di         ",
         "   destra se per un qualsiasi motivo \x8A espresso in Lire. Appena scritto in      ",
         "   uno dei due campi, l'importo compare gi\x85 convertito nell'altro.              ",
         "   Il campo attivo, in cui scrivete, \x8A rosso; verdi sono quelli modificabili    ",
@@ -73,11 +77,11 @@ constexpr char HELP_PAGES[HELP_PAGE_COUNT][HELP_PAGE_LINES][HELP_LINE_WIDTH + 1]
     {
         "                                                                                ",
         "   B. MODALITA' DI PAGAMENTO IN EURO E/O LIRE                                   ",
-        "   Posizionatevi sul campo 'B1' con la freccia in basso e scrivete le somme     ",
-        "   date dal cliente: la prima parte potete scriverla sia in Euro, senza ag-     ",
-        "   gio, sia in Lire. Se il cliente non paga subito l'intero prezzo e comple-    ",
-        "   tamente con i contanti, il saldo ancora da pagare vi viene ades-             ",
-        "   so indicato in 'B2'. Se lo salda con un'altra somma, scrivetela l\x8D: il resto ",
+        "   Posizionatevi sul campo 'B1' con la freccia in basso e inserite le somme     ",
+        "   date dal cliente: la prima parte potete scriverla, senza fare alcun conteg-  ",
+        "   gio, sia in Lire sia in Euro. In 'B2' compare il saldo: si pu\x95 pagare esat-  ",
+        "   tamente con i contanti o con una somma diversa; in questo ca-                ",
+        "   so indicate in 'B2' la somma ricevuta, e il resto                            ",
         "   da dare al vostro cliente compare alla riga 'Resto', in Euro e in Lire.      ",
         "                                                                                ",
         "                                                                                ",
@@ -92,22 +96,24 @@ constexpr char HELP_PAGES[HELP_PAGE_COUNT][HELP_PAGE_LINES][HELP_LINE_WIDTH + 1]
     {
         "                                                                                ",
         "   C. CALCOLO DEL RESTO IN EURO E/O LIRE                                        ",
-        "   Il calcolo del resto \x8A immediato: alla riga 'C1' occorre                     ",
-        "   solo indicare la moneta in cui si d\x85 il resto, con il campo EURO o LIRE, e la",
+        "   Il calcolo del resto \x8A immediato. Alla riga 'C1' occorre                     ",
+        "   solo indicare la moneta in cui si d\x85 il resto, nel campo Euro o Lire, e la   ",
         "   somma data come resto (per esempio le sole banconote, o le sole mo-          ",
-        "   nete) ed il programma indica in 'C2' quanto resta ancora da dare, in         ",
+        "   nete) ed il programma fa i conti. In 'C2' compare quanto resta da dare, in   ",
         "   Lire o in Euro. Si ricorda che per legge il resto va dato in                 ",
         "   Euro gi\x85 nel periodo transitorio, salvo impossibilit\x85, e che \x8A prevista una  ",
-        "   sanzione per chi d\x85 il resto in Lire senza un giustificato motivo.           ",
+        "   sanzione per chi d\x85 il resto in Lire senza giustificato motivo.              ",
         "                                                                                ",
-        "   Seguono le note tecniche su tasti funzione, requisiti del programma e sui    ",
+        "   Seguono le note tecniche su tasti funzione, caratteristiche tecniche e sui   ",
         "   problemi eventuali di funzionamento.                                         ",
         "                                                                                ",
         "                                                                                ",
         "                                       PREMERE 'I' PER PROSEGUIRE               ",
         "                                                                                ",
     },
-    // Page 6: technical notes.
+    // Page 6: technical notes. Its row 46 keeps the original's "n\x8A" (e
+    // grave) where Italian writes "n\x82"; it is the one slip of its kind the
+    // pages still show.
     {
         "                                                                                ",
         "   TASTI FUNZIONE                                                               ",
@@ -117,13 +123,13 @@ constexpr char HELP_PAGES[HELP_PAGE_COUNT][HELP_PAGE_LINES][HELP_LINE_WIDTH + 1]
         "   campo corrente.                                                              ",
         "   CARATTERISTICHE TECNICHE                                                     ",
         "   Il programma \x8A stato creato per MS-DOS e non ha bisogno di installazione,    ",
-        "   n\x82 di particolari requisiti: basta avviarlo. Per vedere fluide               ",
-        "   le animazioni della presentazione conviene per\x95 usarlo come mini-            ",
-        "   mo su un PC Pentium.                                                         ",
+        "   n\x8A di particolari requisiti: basta avviarlo. Va detto, per\x95, che             ",
+        "   le animazioni della presentazione rendono al massi-                          ",
+        "   mo su un PC Pentium o superiore.                                             ",
         "   PROBLEMI DI FUNZIONAMENTO                                                    ",
         "   Non vi sono particolari problemi. Il primo avvio sotto Windows potrebbe pre- ",
-        "   sentare una schermata blu. Niente paura: nel frattempo il sistema operativo  ",
-        "   crea un file '.pif' per il corretto funzionamento del programma MS-DOS.      ",
+        "   sentare una schermata blu. Non preoccupatevi: nel frattempo                  ",
+        "   \x8A creato un file '.pif' per il corretto funzionamento del programma MS-DOS.  ",
         "                                                   nusteligon.example/download  ",
     },
 };

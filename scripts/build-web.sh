@@ -30,7 +30,7 @@ if [ -z "$converter" ] || [ -z "$icon_tool" ]; then
   fi
   cmake --build "$native" --target nus-psf-to-table nus-make-icon
   converter=${converter:-$native/nus-psf-to-table}
-  icon_tool=${icon_tool:-$native/platform/nus-make-icon}
+  icon_tool=${icon_tool:-$native/nus-make-icon}
 fi
 
 emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \

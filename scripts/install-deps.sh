@@ -15,13 +15,17 @@ run_packages=(
   libsdl2-dev libncurses-dev
 )
 # The tests, the benchmarks and the fuzz run; the install and package checks
-# (desktop entry, AppStream, man pages, the Debian package and its lint).
+# (desktop entry, AppStream, man pages, the Debian package and its lint);
+# the cross compiler and qemu-user for the golden replays on big-endian s390x;
+# the Debian source package's build and the check that it repeats.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick tmux
   openbox x11-utils
   clang libclang-rt-14-dev
   desktop-file-utils appstream groff-base dpkg-dev file lintian
+  g++-s390x-linux-gnu qemu-user
+  debhelper diffoscope-minimal
 )
 case "$mode" in
   run) packages=("${run_packages[@]}") ;;
@@ -45,7 +49,10 @@ as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-if ! "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
-  "${as_root[@]}" apt-get update
-  "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+# Another install may hold the package lock: wait for it (up to ten minutes)
+# rather than fail.
+wait_lock=(-o DPkg::Lock::Timeout=600)
+if ! "${as_root[@]}" apt-get "${wait_lock[@]}" install -y --no-install-recommends "${missing[@]}"; then
+  "${as_root[@]}" apt-get "${wait_lock[@]}" update
+  "${as_root[@]}" apt-get "${wait_lock[@]}" install -y --no-install-recommends "${missing[@]}"
 fi

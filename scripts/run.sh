@@ -8,4 +8,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh run
 cmake --preset release >/dev/null
 cmake --build --preset release --target nusteligon nusteligon-replay
-exec build/release/platform/nusteligon "$@"
+exec build/release/nusteligon "$@"

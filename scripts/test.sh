@@ -2,8 +2,8 @@
 # Installs what is missing (the test tools too), then builds and runs every
 # test: the release build, and the whole suite again under AddressSanitizer
 # and UBSan, then a bounded fuzz run. The browser build's tools (emscripten,
-# chromium, playwright-core) are installed too, so the browser test runs
-# rather than skips. The last line says whether everything passed, or which
+# chromium, firefox-esr, webkit2gtk-driver and the npm packages that drive
+# them) are installed too, so the browser tests run rather than skip. The last line says whether everything passed, or which
 # step failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."

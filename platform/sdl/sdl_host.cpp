@@ -21,13 +21,14 @@
 #include <cstring>
 #include <ctime>
 
-#include "console/bell_tone.h"
+#include "platform/shared/bell_tone.h"
 #include "console/failure.h"
-#include "platform/common/redirected_input.h"
-#include "platform/common/stdio_host.h"
+#include "platform/shared/redirected_input.h"
+#include "platform/shared/stdio_host.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_view.h"
 #include "platform/sdl/sdl_x11.h"
+#include "platform/shared/shown_text.h"
 #include "presentation/icon.h"
 
 #ifndef NUS_SDL_TRACE
@@ -465,6 +466,17 @@ void SdlHost::Bell() {
 
 }  // namespace
 
+// A Wayland socket named relative to XDG_RUNTIME_DIR cannot be found without
+// it, and libwayland would say so itself in English on standard error: the
+// reason, in the program's words, or empty.
+static std::string WaylandLacksItsFolder(const char* variable) {
+  if (std::strcmp(variable, "WAYLAND_DISPLAY") != 0) return {};
+  const char* display = std::getenv(variable);
+  const char* folder = std::getenv("XDG_RUNTIME_DIR");
+  if (!display || display[0] == '/' || (folder && folder[0] == '/')) return {};
+  return "non si trova: XDG_RUNTIME_DIR non è impostata o non è un percorso assoluto";
+}
+
 bool WindowCanOpen(std::string& whyNot) {
   if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
     whyNot = "né DISPLAY né WAYLAND_DISPLAY è impostata";
@@ -477,7 +489,7 @@ bool WindowCanOpen(std::string& whyNot) {
   if (EnvSet("SDL_VIDEODRIVER")) {
     // The user's own choice of driver, tried as SDL tries it.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      whyNot = std::string("SDL: ") + SDL_GetError();
+      whyNot = std::string("SDL: ") + EscapedText(SDL_GetError(), 200);
       SDL_Quit();
       return false;
     }
@@ -494,14 +506,22 @@ bool WindowCanOpen(std::string& whyNot) {
     bool started = false;
     for (const auto& desktop : desktops) {
       if (!EnvSet(desktop.variable)) continue;
-      SDL_SetHint(SDL_HINT_VIDEODRIVER, desktop.driver);
+      const std::string named =
+          std::string(desktop.variable) + "=" + EscapedText(std::getenv(desktop.variable), 60);
+      if (!whyNot.empty()) whyNot += "; ";
+      const std::string lacking = WaylandLacksItsFolder(desktop.variable);
+      if (!lacking.empty()) {
+        whyNot += std::string(desktop.name) + " " + named + " " + lacking;
+        continue;
+      }
+      // Over an SDL_VIDEODRIVER left empty, which SDL would read as "any".
+      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, desktop.driver, SDL_HINT_OVERRIDE);
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         started = true;
         break;
       }
-      if (!whyNot.empty()) whyNot += "; ";
-      whyNot += std::string(desktop.name) + " " + desktop.variable + "=" +
-                std::getenv(desktop.variable) + " non risponde (SDL: " + SDL_GetError() + ")";
+      whyNot += std::string(desktop.name) + " " + named +
+                " non risponde (SDL: " + EscapedText(SDL_GetError(), 200) + ")";
     }
     if (!started) {
       SDL_Quit();
@@ -511,8 +531,8 @@ bool WindowCanOpen(std::string& whyNot) {
   // Dummy, offscreen and KMS/DRM drivers have no desktop to show a window on.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!IsDesktopDriver(driver)) {
-    whyNot =
-        std::string("il driver video \"") + (driver ? driver : "") + "\" di SDL non ha un desktop";
+    whyNot = "il driver video \"" + EscapedText(driver ? driver : "", 60) +
+             "\" di SDL non ha un desktop";
     SDL_Quit();
     return false;
   }
@@ -522,6 +542,7 @@ bool WindowCanOpen(std::string& whyNot) {
   // hundred megabytes and a core. Wayland has no such framebuffer.
   if (std::strcmp(driver, "x11") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ReportBrokenXConnection();
   }
   return true;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/host.h"
-#include "platform/host_options.h"
+#include "platform/shared/host_options.h"
 
 namespace nus {
 

@@ -68,8 +68,11 @@ bool KeyDown(const SDL_Keysym& sym, KeyQueue& queue) {
   PcModifiers modifiers;
   modifiers.shift = (sym.mod & KMOD_SHIFT) != 0;
   modifiers.ctrl = (sym.mod & KMOD_CTRL) != 0;
-  // The right Alt is AltGr on most layouts: its characters come as text.
+  // The right Alt is AltGr on most layouts (SDL reports it as the right Alt
+  // or as the mode key; Windows adds a left Ctrl): its characters come as
+  // text. Ctrl with the left Alt is the PC's Ctrl+Alt and gives Alt codes.
   modifiers.alt = (sym.mod & KMOD_LALT) != 0;
+  modifiers.altGraph = (sym.mod & (KMOD_RALT | KMOD_MODE)) != 0;
   modifiers.numLock = (sym.mod & KMOD_NUM) != 0;
   const PcPress press = PcKeyPress(KeyOf(sym), modifiers);
   if (press.gives == PcGives::Character) return false;

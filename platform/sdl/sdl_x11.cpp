@@ -11,9 +11,16 @@
 #include <SDL.h>
 
 #if NUS_SDL_X11
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include "platform/shared/shown_text.h"
 #endif
 
 namespace nus {
@@ -43,8 +50,28 @@ Window WindowProperty(Display* display, Window of, Atom property) {
   return found;
 }
 
+// Xlib ends the process when this returns; nothing else may run meanwhile
+// (the audio thread goes on), so the program ends here at once.
+int BrokenXConnection(Display* display) {
+  const int error = errno;
+  const std::string name = nus::EscapedText(display ? XDisplayString(display) : "", 60);
+  // Xlib leaves errno at EAGAIN when the server simply went away.
+  const std::string cause = error == 0 || error == EPIPE || error == ECONNRESET || error == EAGAIN
+                                ? "il server X ha chiuso la connessione (è terminato?)"
+                                : nus::ItalianErrorText(error);
+  std::fprintf(stderr, "nusteligon: il display X DISPLAY=%s si è interrotto: %s\n", name.c_str(),
+               cause.c_str());
+  _exit(1);
+}
+
 }  // namespace
 #endif
+
+void ReportBrokenXConnection() {
+#if NUS_SDL_X11
+  XSetIOErrorHandler(BrokenXConnection);
+#endif
+}
 
 int XConnectionFd(SDL_Window* window) {
 #if NUS_SDL_X11

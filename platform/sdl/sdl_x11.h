@@ -16,4 +16,9 @@ int XConnectionFd(SDL_Window* window);
 // Wayland compositor always manages its windows) and without Xlib.
 bool WindowManagerRunning(SDL_Window* window);
 
+// From now on, an X connection that breaks (the server ended or was killed)
+// ends the program with status 1 and one line in its own words naming the
+// display and the cause, instead of Xlib's English one. Nothing without Xlib.
+void ReportBrokenXConnection();
+
 }  // namespace nus

@@ -187,4 +187,11 @@ TermCell CellFor(const GraphicsSurface& surface, int row, int column, bool unico
   return {U' ', static_cast<uint8_t>(most), static_cast<uint8_t>(most)};
 }
 
+MonoMark MonoMarkFor(const TermCell& cell) {
+  if (cell.glyph == U' ') return cell.bg != 0 ? MonoMark::Lit : MonoMark::Plain;
+  if (cell.fg == 12) return MonoMark::Active;
+  if (cell.fg == 10) return MonoMark::Editable;
+  return MonoMark::Plain;
+}
+
 }  // namespace nus::term

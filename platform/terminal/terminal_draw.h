@@ -64,4 +64,12 @@ char AsciiStandIn(uint8_t byte);
 // (or, without Unicode, a blank in the cell's commonest colour).
 TermCell CellFor(const GraphicsSurface& surface, int row, int column, bool unicode);
 
+// How a terminal without colours tells cells apart: a cell lit all over
+// shows in reverse video, and the two colours that mark the form's fields,
+// light red (12, the field being typed into) and light green (10, the other
+// fields that take digits), become the strongest and the next attribute the
+// terminal has. Everything else is plain light on dark.
+enum class MonoMark : uint8_t { Plain, Lit, Active, Editable };
+MonoMark MonoMarkFor(const TermCell& cell);
+
 }  // namespace nus::term

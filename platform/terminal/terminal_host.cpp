@@ -4,9 +4,10 @@
 // output; this file paces it (only changed cells, at most about 60 frames a
 // second, resting in the key wait between frames) and makes sure the
 // terminal is handed back as it was, whichever way the program ends or
-// pauses: ESC, the end of redirected keys, Ctrl+C, any signal whose default
-// is to end the process, and Ctrl+Z (handed back while stopped, taken again
-// and redrawn on return).
+// pauses: ESC, the end of redirected keys, Ctrl+C, Ctrl+\, any signal whose
+// default is to end the process, and Ctrl+Z (handed back while stopped, taken
+// again and redrawn on return). On a terminal without an alternate screen
+// what was drawn is cleared before the terminal is handed back.
 #include "platform/terminal/terminal_host.h"
 
 #define NCURSES_WIDECHAR 1
@@ -34,9 +35,11 @@
 #include <cstring>
 
 #include "console/failure.h"
-#include "platform/common/ending_signals.h"
-#include "platform/common/redirected_input.h"
-#include "platform/host_options.h"
+#include "platform/shared/ending_signals.h"
+#include "platform/shared/redirected_input.h"
+#include "platform/shared/host_options.h"
+#include "platform/shared/one_key.h"
+#include "platform/shared/shown_text.h"
 #include "platform/terminal/terminal_draw.h"
 #include "platform/terminal/terminal_keys.h"
 
@@ -58,16 +61,16 @@ constexpr int REPORT_KEY_WAIT_MS = 50;
 // What a signal handler needs to hand the terminal back: plain statics, set
 // before the handlers can run, read with async-signal-safe calls only.
 volatile sig_atomic_t ScreenTaken = 0;    // curses owns the terminal
-volatile sig_atomic_t KeyModeOn = 0;      // the report's key wait changed stdin
 volatile sig_atomic_t Resized = 0;        // size to be asked again, all redrawn
 volatile sig_atomic_t SuspendWanted = 0;  // SIGTSTP came: stop at the next service
 int OutFd = STDOUT_FILENO;
 termios OutSaved{};
-int InFd = STDIN_FILENO;
-termios InSaved{};
-termios InKeyMode{};
 char RestoreBytes[256];
 size_t RestoreLength = 0;
+// Plain attributes and colours, then a clear screen: for a terminal without
+// an alternate screen, whose normal screen would keep the last frame.
+char ClearBytes[64];
+size_t ClearLength = 0;
 bool HandlersInstalled = false;
 
 void GiveTerminalBack() {
@@ -78,10 +81,7 @@ void GiveTerminalBack() {
     tcsetattr(OutFd, TCSADRAIN, &OutSaved);
     ScreenTaken = 0;
   }
-  if (KeyModeOn) {
-    tcsetattr(InFd, TCSAFLUSH, &InSaved);
-    KeyModeOn = 0;
-  }
+  LeaveOneKeyMode();
 }
 
 // A signal from outside, a crash, Ctrl+C: put the terminal back, then die
@@ -94,37 +94,27 @@ void OnEndingSignal(int sig) {
 void OnResize(int) { Resized = 1; }
 
 // Back from a stop (fg, SIGCONT): the terminal may have been used by others
-// meanwhile, so its modes are set again and everything is drawn anew.
-void OnContinue(int) { Resized = 1; }
-
-// Stops the process as SIGTSTP's default action does; returns once it has
-// been continued (at once where the kernel ignores the stop: a process
-// group that no shell could resume).
-void StopAsTheDefault() {
-  struct sigaction standard {
-  }, ours{};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
-  sigaction(SIGTSTP, &standard, &ours);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(SIGTSTP);
-  sigaction(SIGTSTP, &ours, nullptr);
+// meanwhile, so its modes are set again and everything is drawn anew (or,
+// in the report's key wait, the one-key mode is set again).
+void OnContinue(int) {
+  const int savedErrno = errno;
+  Resized = 1;
+  RetakeOneKeyMode();
+  errno = savedErrno;
 }
 
-// Ctrl+Z or SIGTSTP from outside. Handing the terminal back takes curses,
+// Ctrl+Z or SIGTSTP from outside. Handing the screen back takes curses,
 // which a handler must not call, so the stop happens at the host's next
-// service, at most a frame away (the program polls all the time). With the
-// terminal not in our hands there is nothing to give back: stop at once.
+// service, at most a frame away (the program polls all the time). Outside
+// the screen (the report's key wait) the handler hands the terminal's mode
+// back and stops at once.
 void OnSuspend(int) {
-  if (ScreenTaken || KeyModeOn) {
+  if (ScreenTaken) {
     SuspendWanted = 1;
     return;
   }
   const int savedErrno = errno;
-  StopAsTheDefault();
+  StopInOneKeyMode();
   errno = savedErrno;
 }
 
@@ -138,9 +128,9 @@ void InstallHandlers() {
   CatchSignal(SIGTSTP, OnSuspend, SA_RESTART);
 }
 
-// The terminal's own interrupt and suspend characters (Ctrl+C and Ctrl+Z
-// unless stty says otherwise), or -1 where the terminal had none. Raw mode
-// delivers them as bytes; they act as the terminal would have acted.
+// The terminal's own interrupt, quit and suspend characters (Ctrl+C,
+// Ctrl+\ and Ctrl+Z unless stty says otherwise), or -1 where it had none.
+// Raw mode delivers them as bytes; they act as the terminal would have acted.
 int SpecialByte(const termios& settings, int index) {
   if (!(settings.c_lflag & ISIG)) return -1;
   const cc_t value = settings.c_cc[index];
@@ -171,13 +161,43 @@ void SignalAsTheTerminalWould(int sig) {
   std::fflush(stderr);
 }
 
-void AppendCapability(const char* name) {
+bool HasCapability(const char* name) {
   char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
-  const size_t n = std::strlen(value);
-  if (RestoreLength + n > sizeof RestoreBytes) return;
-  std::memcpy(RestoreBytes + RestoreLength, value, n);
-  RestoreLength += n;
+  return value != nullptr && value != reinterpret_cast<char*>(-1);
+}
+
+// The capability's bytes for writing without curses (from a signal handler
+// too): its padding marks ("$<50>", delays for slow terminals of old) are
+// curses' to interpret, not bytes for the terminal, so they are left out.
+void AppendCapability(char* bytes, size_t capacity, size_t& length, const char* name) {
+  if (!HasCapability(name)) return;
+  const char* value = tigetstr(name);
+  size_t n = 0;
+  char out[128];
+  for (const char* p = value; *p != 0;) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end + 1;
+        continue;
+      }
+    }
+    if (n == sizeof out) return;
+    out[n++] = *p++;
+  }
+  if (length + n > capacity) return;
+  std::memcpy(bytes + length, out, n);
+  length += n;
+}
+
+void WriteAll(const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(OutFd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
 }
 
 long long MonotonicNs() {
@@ -207,19 +227,33 @@ bool DirectVariant(const char* termName, char* out, size_t capacity) {
   return true;
 }
 
-enum class Description { Usable, Unknown, NoCursorAddressing };
+enum class Description { Usable, Unknown, NoCursorAddressing, NoWayToMark };
 
 // Whether the terminal description can place the cursor: without that
 // (TERM=dumb, a printing terminal, a generic type) curses would pour out the
-// screen as a stream, so such a terminal cannot take the mode.
+// screen as a stream, so such a terminal cannot take the mode. And whether
+// it can show the field being typed into: by its colour, or, on a terminal
+// without colours, in reverse video or bold; with none of them the active
+// field would look like any other.
 Description CheckDescription(const char* termName) {
   int error = 0;
   if (setupterm(termName, OutFd, &error) != OK) return Description::Unknown;
-  char* cup = tigetstr("cup");
-  const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1) &&
-                           tigetflag("hc") <= 0 && tigetflag("gn") <= 0;
+  const bool addressable = HasCapability("cup") && tigetflag("hc") <= 0 && tigetflag("gn") <= 0;
+  const bool colours = tigetnum("colors") >= 8 && (HasCapability("setaf") || HasCapability("setf"));
+  const bool markable = colours || HasCapability("rev") || HasCapability("bold");
   del_curterm(cur_term);
-  return addressable ? Description::Usable : Description::NoCursorAddressing;
+  if (!addressable) return Description::NoCursorAddressing;
+  return markable ? Description::Usable : Description::NoWayToMark;
+}
+
+// The locale variable that decides the character set (the first one set of
+// LC_ALL, LC_CTYPE and LANG), for the command that works.
+const char* CharacterSetVariable() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return name;
+  }
+  return "LANG";
 }
 
 class TerminalHost final : public Host {
@@ -244,6 +278,7 @@ class TerminalHost final : public Host {
 
  private:
   void SetUpColours();
+  void ClearIfNoAlternateScreen();
   void Service();
   void DrainKeys();
   void Take(int status, wint_t value);
@@ -259,14 +294,18 @@ class TerminalHost final : public Host {
 
   const bool redirected_;
   const bool mute_;
+  bool promptShown_ = true;  // false: the report could not reach the keyboard's terminal
   SCREEN* screen_ = nullptr;
   int interruptByte_ = -1;
+  int quitByte_ = -1;
   int suspendByte_ = -1;
   // Where the 80 x 60 cells stand on the terminal: centred in a larger one.
   int originRow_ = 0;
   int originColumn_ = 0;
-  bool unicode_ = false;
   ColourPlan plan_;
+  // Without colours: how the active field and the editable ones are marked.
+  attr_t activeMark_ = A_REVERSE;
+  attr_t editableMark_ = A_BOLD;
 
   const GraphicsSurface* surface_ = nullptr;
   bool pending_ = false;  // surface handed over and not yet on view
@@ -282,6 +321,11 @@ class TerminalHost final : public Host {
 
 bool TerminalHost::EnterDisplay() {
   if (screen_) return true;
+  // The size is the terminal's own, always: LINES and COLUMNS left in the
+  // environment (by a shell, a script, another terminal) say nothing about
+  // this one. Set before curses reads a terminal description.
+  use_env(FALSE);
+  use_tioctl(TRUE);
   // Each refusal says why on standard error; the caller then shows the
   // report. All of them come before curses starts, so the screen is left
   // untouched.
@@ -300,12 +344,19 @@ bool TerminalHost::EnterDisplay() {
     return false;
   }
 
+  // The star, the banner and the accents need the block and accented
+  // characters, which only a UTF-8 terminal shows: any other character set
+  // would draw a wrong picture.
   std::setlocale(LC_CTYPE, "");
-  unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+    SayWhy("il terminale non usa UTF-8: avviate con %s=C.UTF-8 nusteligon", CharacterSetVariable());
+    return false;
+  }
   if (!std::getenv("ESCDELAY")) set_escdelay(ESC_DELAY_MS);
 
   const char* termName = std::getenv("TERM");
-  const char* shownName = termName && *termName ? termName : "";
+  const std::string shownText = EscapedText(termName ? termName : "", 60);
+  const char* shownName = shownText.c_str();
   switch (CheckDescription(termName)) {
     case Description::Usable:
       break;
@@ -319,6 +370,13 @@ bool TerminalHost::EnterDisplay() {
       SayWhy(
           "il terminale \"%s\" non sa spostare il cursore: serve un terminale a schermo intero "
           "(per esempio TERM=xterm-256color) o il desktop",
+          shownName);
+      return false;
+    case Description::NoWayToMark:
+      SayWhy(
+          "il terminale \"%s\" non ha colori, video inverso o grassetto: il campo attivo non "
+          "si distinguerebbe; serve un terminale a colori (per esempio TERM=xterm-256color) o il "
+          "desktop",
           shownName);
       return false;
   }
@@ -353,6 +411,7 @@ bool TerminalHost::EnterDisplay() {
     // would have sent.
     raw();
     interruptByte_ = SpecialByte(OutSaved, VINTR);
+    quitByte_ = SpecialByte(OutSaved, VQUIT);
     suspendByte_ = SpecialByte(OutSaved, VSUSP);
   }
   noecho();
@@ -370,13 +429,20 @@ bool TerminalHost::EnterDisplay() {
   // What a signal handler writes to undo the take-over: cancel any sequence
   // cut short, plain attributes and colours, cursor shown, keypad off,
   // normal screen.
+  // normal screen (or, without one, a cleared screen).
+  ClearLength = 0;
+  if (!HasCapability("smcup")) {
+    for (const char* name : {"sgr0", "op", "clear"})
+      AppendCapability(ClearBytes, sizeof ClearBytes, ClearLength, name);
+  }
   RestoreLength = 0;
   RestoreBytes[RestoreLength++] = '\x18';
-  AppendCapability("sgr0");
-  AppendCapability("op");
-  AppendCapability("cnorm");
-  AppendCapability("rmkx");
-  AppendCapability("rmcup");
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"})
+    AppendCapability(RestoreBytes, sizeof RestoreBytes, RestoreLength, name);
+  if (ClearLength > 0 && RestoreLength + ClearLength <= sizeof RestoreBytes) {
+    std::memcpy(RestoreBytes + RestoreLength, ClearBytes, ClearLength);
+    RestoreLength += ClearLength;
+  }
   ScreenTaken = 1;
 
   PlaceScreen();
@@ -395,21 +461,13 @@ void TerminalHost::Suspend() {
   // Handed back as on the way out: curses puts the normal screen, the cursor
   // and the shell's modes back; the saved settings make sure of the rest.
   const bool screen = screen_ != nullptr && ScreenTaken;
-  const bool keyMode = KeyModeOn;
   if (screen) {
     endwin();
+    ClearIfNoAlternateScreen();
     tcsetattr(OutFd, TCSADRAIN, &OutSaved);
     ScreenTaken = 0;
   }
-  if (keyMode) {
-    tcsetattr(InFd, TCSADRAIN, &InSaved);
-    KeyModeOn = 0;
-  }
   StopAsTheDefault();
-  if (keyMode) {
-    KeyModeOn = 1;
-    tcsetattr(InFd, TCSANOW, &InKeyMode);
-  }
   if (screen) {
     // The next refresh takes the terminal again (alternate screen, modes,
     // keypad, hidden cursor); the screen is then drawn whole.
@@ -438,6 +496,14 @@ void TerminalHost::SetUpColours() {
     plan_ = term::PlanColours(ColourDepth::Ansi8);
   if (plan_.slots == 8 && term::PairsNeeded(plan_) > COLOR_PAIRS - 1)
     plan_ = term::PlanColours(ColourDepth::None);
+  if (plan_.slots == 0) {
+    // Reverse video for the active field, bold for the editable ones; with
+    // only one of the two, the active field takes it.
+    const bool reverse = HasCapability("rev");
+    const bool bold = HasCapability("bold");
+    activeMark_ = reverse ? A_REVERSE : A_BOLD;
+    editableMark_ = reverse && bold ? A_BOLD : A_NORMAL;
+  }
   for (int f = 0; f < plan_.slots; ++f)
     for (int b = 0; b < plan_.slots; ++b)
       if (f != b)
@@ -451,9 +517,12 @@ void TerminalHost::SetUpColours() {
   werase(stdscr);
 }
 
+void TerminalHost::ClearIfNoAlternateScreen() { WriteAll(ClearBytes, ClearLength); }
+
 void TerminalHost::LeaveScreen() {
   if (!screen_) return;
   endwin();
+  ClearIfNoAlternateScreen();
   delscreen(screen_);
   screen_ = nullptr;
   tcsetattr(OutFd, TCSADRAIN, &OutSaved);
@@ -464,12 +533,7 @@ void TerminalHost::LeaveScreen() {
 
 void TerminalHost::RestoreDisplay() {
   LeaveScreen();
-  if (KeyModeOn) {
-    // Unread bytes (the rest of a cursor key's sequence) go too, so the shell
-    // does not receive them.
-    tcsetattr(InFd, TCSAFLUSH, &InSaved);
-    KeyModeOn = 0;
-  }
+  LeaveOneKeyMode();
 }
 
 int TerminalHost::MillisecondsToNextFrame() const {
@@ -566,6 +630,10 @@ void TerminalHost::Take(int status, wint_t value) {
     SignalAsTheTerminalWould(SIGINT);
     return;
   }
+  if (status == OK && quitByte_ >= 0 && value == static_cast<wint_t>(quitByte_)) {
+    SignalAsTheTerminalWould(SIGQUIT);
+    return;
+  }
   if (status == OK && suspendByte_ >= 0 && value == static_cast<wint_t>(suspendByte_)) {
     SignalAsTheTerminalWould(SIGTSTP);
     return;
@@ -584,8 +652,21 @@ void TerminalHost::PutCell(int row, int column, const TermCell& cell) {
   attr_t attributes = A_NORMAL;
   int pair = 0;
   if (plan_.slots == 0) {
-    // No colours: light on dark, and a cell lit all over in reverse.
-    if (cell.glyph == U' ' && cell.bg != 0) attributes = A_REVERSE;
+    // No colours: light on dark, a cell lit all over in reverse, and the
+    // fields marked as the terminal can.
+    switch (term::MonoMarkFor(cell)) {
+      case term::MonoMark::Plain:
+        break;
+      case term::MonoMark::Lit:
+        attributes = A_REVERSE;
+        break;
+      case term::MonoMark::Active:
+        attributes = activeMark_;
+        break;
+      case term::MonoMark::Editable:
+        attributes = editableMark_;
+        break;
+    }
   } else {
     int fg = plan_.fgSlot[cell.fg];
     const int bg = plan_.bgSlot[cell.bg];
@@ -620,7 +701,7 @@ void TerminalHost::DrawFrame() {
       drawnShadow_[r][c] = s.cells[r][c];
       for (int y = r * 8; y < r * 8 + 8; ++y)
         std::memcpy(&drawnPixels_[y][c * 8], &s.pixels[y][c * 8], 8);
-      const TermCell cell = CellFor(s, r, c, unicode_);
+      const TermCell cell = CellFor(s, r, c, true);
       if (!wholeScreen_ && cell == drawn_[r][c]) continue;
       drawn_[r][c] = cell;
       PutCell(r, c, cell);
@@ -642,43 +723,22 @@ void TerminalHost::WriteReport(std::string_view text) {
   EnterReportKeyMode();
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+  // Keys from another terminal than this one: the prompt goes there too.
+  if (!redirected_ && !ShowOnKeyTerminal(text)) promptShown_ = false;
 }
 
 void TerminalHost::EnterReportKeyMode() {
   // "Hit any key": one key, not a line, and not echoed.
-  if (redirected_ || KeyModeOn || !isatty(InFd)) return;
-  if (tcgetattr(InFd, &InSaved) != 0) return;
+  if (redirected_ || OneKeyModeOn() || !isatty(STDIN_FILENO)) return;
   InstallHandlers();
-  // Raw for that one key, except that the terminal's signal keys keep their
-  // meaning (Ctrl+C ends the program, Ctrl+Z stops it, as everywhere else).
-  InKeyMode = InSaved;
-  InKeyMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
-  InKeyMode.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP));
-  InKeyMode.c_cc[VMIN] = 0;
-  InKeyMode.c_cc[VTIME] = 0;
-  KeyModeOn = 1;
-  tcsetattr(InFd, TCSANOW, &InKeyMode);
+  EnterOneKeyMode();
 }
 
 KeyRead TerminalHost::ReadReportKey(KeyCode& key) {
   if (redirected_) return ReadRedirectedKey(key);
-  if (SuspendWanted) Suspend();
-  if (Resized) {
-    // Back from a stop that did not come through here (SIGSTOP): the key
-    // mode again, whatever was done to the terminal meanwhile.
-    Resized = 0;
-    if (KeyModeOn) tcsetattr(InFd, TCSANOW, &InKeyMode);
-  }
-  pollfd p{InFd, POLLIN, 0};
-  if (poll(&p, 1, REPORT_KEY_WAIT_MS) <= 0) return KeyRead::None;
-  unsigned char byte;
-  const ssize_t n = read(InFd, &byte, 1);
-  if (n == 1) {
-    key = CharKey(byte);
-    return KeyRead::Key;
-  }
-  // End of input on the terminal (Ctrl+D in a line-mode terminal, or hang-up).
-  return n == 0 ? KeyRead::EndOfInput : KeyRead::None;
+  // Nobody could see what the key would be for: no wait.
+  if (!promptShown_) return KeyRead::EndOfInput;
+  return ReadOneKey(key, REPORT_KEY_WAIT_MS);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "console/host.h"
-#include "platform/host_options.h"
+#include "platform/shared/host_options.h"
 
 namespace nus {
 

@@ -3,7 +3,9 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-#include "console/pc_keyboard.h"
+#include <cstddef>
+
+#include "platform/shared/pc_keyboard.h"
 
 namespace nus::term {
 
@@ -55,6 +57,36 @@ bool Give(PcKey key, PcModifiers modifiers, KeyCode& out) {
   return true;
 }
 
+// What follows ESC, as the character a key sends.
+struct CharacterKey {
+  uint32_t character;
+  PcKey key;
+};
+
+// The punctuation keys by the character they type unshifted. "[" is left
+// out: after ESC it opens the terminal's own key sequences.
+constexpr CharacterKey PUNCTUATION[] = {
+    {'-', PcKey::Minus},      {'=', PcKey::Equals},    {']', PcKey::RightBracket},
+    {'\\', PcKey::Backslash}, {';', PcKey::Semicolon}, {'\'', PcKey::Quote},
+    {'`', PcKey::Backquote},  {',', PcKey::Comma},     {'.', PcKey::Period},
+    {'/', PcKey::Slash},
+};
+
+// Control characters and the key Ctrl was held on (besides Ctrl with a
+// letter, 1-26). Backspace, Tab and Enter send theirs without Ctrl and are
+// taken as those keys.
+constexpr CharacterKey CONTROL[] = {
+    {8, PcKey::Backspace},  {127, PcKey::Backspace},   {9, PcKey::Tab},     {13, PcKey::Enter},
+    {28, PcKey::Backslash}, {29, PcKey::RightBracket}, {30, PcKey::Digit6}, {31, PcKey::Minus},
+};
+
+template <size_t N>
+PcKey Find(const CharacterKey (&table)[N], uint32_t value) {
+  for (const CharacterKey& k : table)
+    if (k.character == value) return k.key;
+  return PcKey::None;
+}
+
 }  // namespace
 
 bool TranslateKey(bool functionKey, uint32_t value, KeyCode& key) {
@@ -75,13 +107,20 @@ bool TranslateKey(bool functionKey, uint32_t value, KeyCode& key) {
 }
 
 bool AltKey(uint32_t value, KeyCode& key) {
-  PcKey pc = LetterKey(value);
-  if (pc == PcKey::None) pc = DigitKey(value);
-  if (value == '-') pc = PcKey::Minus;
-  if (value == '=') pc = PcKey::Equals;
-  if (pc == PcKey::None) return false;
   PcModifiers alt;
   alt.alt = true;
+  PcKey pc = LetterKey(value);
+  if (pc == PcKey::None) pc = DigitKey(value);
+  if (pc == PcKey::None) pc = Find(PUNCTUATION, value);
+  if (pc == PcKey::None) {
+    // Ctrl+Alt with a key: the terminal sends ESC and the key's control
+    // character. Alt counts first, as on the PC: Ctrl+Alt+R is Alt+R.
+    pc = Find(CONTROL, value);
+    if (pc == PcKey::None && value >= 1 && value <= 26)
+      pc = LetterKey(static_cast<char32_t>('a' + value - 1));
+    alt.ctrl = true;
+  }
+  if (pc == PcKey::None) return false;
   return Give(pc, alt, key);
 }
 

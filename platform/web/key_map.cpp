@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/pc_keyboard.h"
+#include "platform/shared/pc_keyboard.h"
 
 namespace nus {
 
@@ -132,6 +132,9 @@ MappedKey MapBrowserKey(const BrowserKey& e) {
   modifiers.shift = e.shift;
   modifiers.ctrl = e.ctrl;
   modifiers.alt = e.alt;
+  // Browsers on Windows report AltGr as Ctrl and Alt as well; only the
+  // AltGraph state tells it from the PC's Ctrl+Alt, which gives Alt codes.
+  modifiers.altGraph = e.altGraph;
   const char32_t typed = SingleCodePoint(e.key);
   PcKey key = PcKey::None;
   if (e.location == LOCATION_NUMPAD) {
@@ -167,8 +170,8 @@ MappedKey MapBrowserKey(const BrowserKey& e) {
     const bool kept = Kept(key, press.code, e);
     return press.gives == PcGives::Code ? MappedKey{true, press.code, kept} : Nothing(kept);
   }
-  // Plain, with Shift, or with AltGr (Ctrl and Alt together): the character
-  // the browser says was typed, Shift and Caps Lock already applied.
+  // Plain, with Shift, or with AltGr: the character the browser says was
+  // typed, Shift and Caps Lock already applied.
   const uint8_t byte = UnicodeToCp437(typed);
   if (byte == 0) return Nothing();
   return MappedKey{true, CharKey(byte), ProgramUsesCharacter(byte) && !e.ctrl && !e.alt};

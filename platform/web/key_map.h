@@ -1,6 +1,6 @@
 // How a browser key press becomes the key the program would have read from a
 // PC keyboard. Kept free of any browser header so the native tests can check
-// the table. The PC's codes come from console/pc_keyboard.h; this file
+// the table. The PC's codes come from platform/shared/pc_keyboard.h; this file
 // names the PC key of a browser key and says which keys the page keeps.
 #pragma once
 #include "console/keys.h"
@@ -13,6 +13,7 @@ struct BrowserKey {
   const char* code = "";  // KeyboardEvent.code, the physical key: "KeyA", "Numpad8"
   int location = 0;       // 0 standard, 1 left, 2 right, 3 numeric keypad
   bool ctrl = false, shift = false, alt = false, meta = false;
+  bool altGraph = false;  // getModifierState("AltGraph"): AltGr is held
 };
 
 struct MappedKey {

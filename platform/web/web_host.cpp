@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "console/bell_tone.h"
+#include "platform/shared/bell_tone.h"
 #include "platform/web/key_map.h"
 
 // The page's side, in web_library.js.
@@ -24,6 +24,7 @@ void nus_web_restore_display();
 void nus_web_program_ended(int status);
 void nus_web_screen_text(const char* text, int length);
 void nus_web_announce(const char* text, int length);
+int nus_web_alt_graph();
 }
 
 namespace nus {
@@ -45,6 +46,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* user) {
   key.shift = event->shiftKey;
   key.alt = event->altKey;
   key.meta = event->metaKey;
+  key.altGraph = nus_web_alt_graph() != 0;  // the event record has no field for it
   MappedKey mapped = MapBrowserKey(key);
   if (mapped.deliver) static_cast<WebHost*>(user)->TakeKey(mapped.key);
   return mapped.preventDefault;

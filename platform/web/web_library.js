@@ -3,6 +3,16 @@
 // (window.nusteligon, set up by index.html); what needs the program's memory
 // is done here.
 mergeInto(LibraryManager.library, {
+  // Whether AltGr is held in the key press being handled, which the C side's
+  // event record cannot say. A listener that runs before the program's own
+  // (registered earlier, in the same capture phase) notes it on each press.
+  nus_web_alt_graph__postset:
+    'if (typeof window !== "undefined") window.addEventListener("keydown", function (e) {' +
+    ' Module.nusAltGraph = !!(e.getModifierState && e.getModifierState("AltGraph")); }, true);',
+  nus_web_alt_graph: function () {
+    return Module.nusAltGraph ? 1 : 0;
+  },
+
   nus_web_enter_display: function () {
     var page = window.nusteligon;
     return page && page.enterDisplay() ? 1 : 0;
@@ -52,7 +62,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // The console bell: a short square tone at the pitch and for the time the
-  // program gives (console/bell_tone.h), a new oscillator each time.
+  // program gives (platform/shared/bell_tone.h), a new oscillator each time.
   nus_web_beep: function (hz, seconds) {
     var page = window.nusteligon;
     var ctx = page && page.audio;

@@ -10,7 +10,7 @@
 #include "console/host.h"
 #include "console/random.h"
 #include "console/text_screen.h"
-#include "platform/headless/headless_host.h"
+#include "replay/headless_host.h"
 #include "support/run_script.h"
 
 namespace nus {

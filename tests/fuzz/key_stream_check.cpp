@@ -18,7 +18,7 @@
 #include "console/random.h"
 #include "console/run_counters.h"
 #include "help/pager.h"
-#include "platform/headless/headless_host.h"
+#include "replay/headless_host.h"
 #include "tests/support/forwarding_host.h"
 
 namespace nus::fuzz {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/replay_script.h"
+#include "replay/replay_script.h"
 
 namespace nus::fuzz {
 

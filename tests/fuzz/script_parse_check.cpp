@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/replay_script.h"
+#include "replay/replay_script.h"
 
 namespace nus::fuzz {
 

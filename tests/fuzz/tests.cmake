@@ -1,17 +1,18 @@
 # The checkers are compiled into the corpus replay tests of every build, and,
 # with NUS_WITH_FUZZ (clang), into the libFuzzer targets too: the key stream
 # through the whole program, and the replay script parser.
-target_sources(nus_tests_fuzz PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/key_stream_check.cpp
-                                      ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/script_parse_check.cpp)
+target_sources(nus_tests_fuzz PRIVATE ${CMAKE_CURRENT_LIST_DIR}/key_stream_check.cpp
+                                      ${CMAKE_CURRENT_LIST_DIR}/script_parse_check.cpp)
 
 if(NUS_WITH_FUZZ)
-  add_executable(nus_fuzz_keys ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_keys.cpp
-                               ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/key_stream_check.cpp)
-  add_executable(nus_fuzz_script ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_script.cpp
-                                 ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/script_parse_check.cpp)
+  add_executable(nus_fuzz_keys ${CMAKE_CURRENT_LIST_DIR}/fuzz_keys.cpp
+                               ${CMAKE_CURRENT_LIST_DIR}/key_stream_check.cpp)
+  add_executable(nus_fuzz_script ${CMAKE_CURRENT_LIST_DIR}/fuzz_script.cpp
+                                 ${CMAKE_CURRENT_LIST_DIR}/script_parse_check.cpp)
   foreach(target nus_fuzz_keys nus_fuzz_script)
-    target_link_libraries(${target} PRIVATE nus_headless)
-    target_compile_options(${target} PRIVATE ${NUS_WARNINGS} -fsanitize=fuzzer)
+    target_link_libraries(${target} PRIVATE nus_replay)
+    target_link_libraries(${target} PRIVATE nus_warnings)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   endforeach()
   # A short run of each from its committed seeds, so the targets are known to
@@ -26,9 +27,9 @@ if(NUS_WITH_FUZZ)
       set(seeds script_corpus)
       set(regressions script_regressions)
     endif()
-    set(nus_fuzz_inputs ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${seeds})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${regressions})
-      list(APPEND nus_fuzz_inputs ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${regressions})
+    set(nus_fuzz_inputs ${CMAKE_CURRENT_LIST_DIR}/${seeds})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/${regressions})
+      list(APPEND nus_fuzz_inputs ${CMAKE_CURRENT_LIST_DIR}/${regressions})
     endif()
     add_test(NAME fuzz.${kind}_smoke
              COMMAND sh -c "mkdir -p \"$1\" && exec \"$0\" -runs=5000 -max_len=4096 -seed=1 \"$@\""

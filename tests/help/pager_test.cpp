@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calculator/calculator_state.h"
+#include "console/maker_address.h"
 #include "help/help_pages.h"
 #include "help/pager.h"
 #include "support/run_script.h"
@@ -41,70 +42,123 @@ TEST(Pager, SevenPressesShowPagesOneToSixThenOne) {
   }
 }
 
-TEST(Pager, PageSixEndsWithTheDownloadLine) {
-  RunScript(Presses(6));
-  EXPECT_EQ(RowText(53), std::string(51, ' ') + "nusteligon.example/download  ");
-  EXPECT_EQ(RowText(52),
-            "   crea un file '.pif' per il corretto funzionamento del programma MS-DOS.      ");
+// What each row of a page must hold. Rows given word for word are the
+// original's own text and stand byte for byte, misspellings included; for a
+// line of prose only its beginning is fixed, the rest being ours.
+enum class Form {
+  Empty,     // 80 blanks
+  Heading,   // three blanks, the heading, blanks to 80
+  Begins,    // three blanks, the text as given, then more prose
+  Whole,     // three blanks, the text as given, blanks to 80
+  Prose,     // three blanks, then our own text (no fixed beginning)
+  Footer,    // 39 blanks, the footer, blanks to 80
+  Exact,     // the 80 bytes as given
+  Download,  // 51 blanks, the download address, two blanks
+};
+
+struct RowRule {
+  Form form;
+  const char* text;
+};
+
+constexpr RowRule E{Form::Empty, ""};
+constexpr RowRule P{Form::Prose, ""};
+constexpr RowRule H(const char* t) { return {Form::Heading, t}; }
+constexpr RowRule B(const char* t) { return {Form::Begins, t}; }
+constexpr RowRule W(const char* t) { return {Form::Whole, t}; }
+constexpr RowRule F(const char* t) { return {Form::Footer, t}; }
+constexpr RowRule X(const char* t) { return {Form::Exact, t}; }
+
+constexpr const char* FOOTER_FIRST = "PREMERE 'I' PER LEGGERE LE ISTRUZIONI";
+constexpr const char* FOOTER_NEXT = "PREMERE 'I' PER PROSEGUIRE";
+
+// Rows 38 to 53 of each page. Accented letters are code page 437 bytes: \x85
+// a grave, \x8A e grave, \x8D i grave, \xF8 the degree sign.
+// clang-format off
+const RowRule PAGE_RULES[6][16] = {
+    {E, H("NOTE LEGALI"), P, P, P, P, P, P, P, P, P, P, P, E, F(FOOTER_FIRST), E},
+    {E, H("A COSA SERVE IL PROGRAMMA?"), B("Questo programma consente"),
+     B("e pagamenti nella doppia valuta"), B("i negozianti che debbano"),
+     B("parte in Euro e parte"), B("una delle due valute"), B("mente automatico e"),
+     B("cos\x8D un basso rischio"), B("transitorio dal 1\xF8 gennaio"),
+     X("   nel modo seguente:  A. INSERIMENTO DEL PREZZO IN EURO O LIRE.........pag. 3  "),
+     X("                       B. MODALITA' DI PAGAMENTO IN EURO E/O LIRE.......pag. 4  "),
+     X("                       C CALCOLO DEL RESTO IN EURO E/O LIRE.............pag. 5  "),
+     E, F(FOOTER_NEXT), E},
+    {E, H("A. INSERIMENTO DEL PREZZO IN EURO O LIRE"), B("Premuto un tasto qualsiasi"),
+     B("lavoro. Per inserire il prezzo"), B("pi un alto"), B("sinistra se il prezzo"),
+     B("destra se per un qualsiasi motivo"), B("uno dei due campi"), B("Il campo attivo"),
+     B("ma non attivi."), B("cano i totali"), E, E, E, F(FOOTER_NEXT), E},
+    {E, H("B. MODALITA' DI PAGAMENTO IN EURO E/O LIRE"), B("Posizionatevi sul campo 'B1'"),
+     B("date dal cliente:"), B("gio, sia in Lire"), B("tamente con i contanti"),
+     B("so indicate in 'B2'"), B("da dare al vostro cliente"), E, E, E, E, E, E,
+     F(FOOTER_NEXT), E},
+    {E, H("C. CALCOLO DEL RESTO IN EURO E/O LIRE"), B("Il calcolo del resto"),
+     B("solo indicare la moneta"), B("somma data come resto"), B("nete) ed il programma"),
+     B("Lire o in Euro. Si ricorda"), B("Euro gi\x85 nel periodo transitorio"),
+     B("sanzione per chi d\x85 il resto"), E,
+     W("Seguono le note tecniche su tasti funzione, caratteristiche tecniche e sui"),
+     W("problemi eventuali di funzionamento."), E, E, F(FOOTER_NEXT), E},
+    // Row 38 is not part of the last page's own text; it is left empty so the
+    // page still covers the whole help area.
+    {E, H("TASTI FUNZIONE"), B("Per cancellare il calcolo e ricominciare premete 'R'"),
+     B("programma premete 'ESC'"), B("il tasto 'C'."), B("campo corrente."),
+     H("CARATTERISTICHE TECNICHE"), B("Il programma \x8A stato creato"),
+     B("n\x8A di particolari requisiti"), B("le animazioni della presentazione"),
+     B("mo su un PC"), H("PROBLEMI DI FUNZIONAMENTO"),
+     B("Non vi sono particolari problemi."), B("sentare una schermata blu."),
+     W("\x8A creato un file '.pif' per il corretto funzionamento del programma MS-DOS."),
+     {Form::Download, ""}},
+};
+// clang-format on
+
+bool IsLetter(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b >= 0x80;
 }
 
-TEST(Pager, FootersAndIndexLinesStandWhereTheyBelong) {
-  const std::string next =
-      std::string(39, ' ') + "PREMERE 'I' PER PROSEGUIRE" + std::string(15, ' ');
-  for (int page = 2; page <= 5; ++page)
-    EXPECT_EQ(std::string(HELP_PAGES[page - 1][14], 80), next) << page;
-  EXPECT_EQ(std::string(HELP_PAGES[0][14], 80),
-            std::string(39, ' ') + "PREMERE 'I' PER LEGGERE LE ISTRUZIONI    ");
-  EXPECT_EQ(std::string(HELP_PAGES[1][10], 80),
-            "   nel modo seguente:  A. INSERIMENTO DEL PREZZO IN EURO O LIRE.........pag. 3  ");
-  EXPECT_EQ(std::string(HELP_PAGES[1][11], 80),
-            std::string(23, ' ') + "B. MODALITA' DI PAGAMENTO IN EURO E/O LIRE.......pag. 4  ");
-  EXPECT_EQ(std::string(HELP_PAGES[1][12], 80),
-            std::string(23, ' ') + "C CALCOLO DEL RESTO IN EURO E/O LIRE.............pag. 5  ");
-}
-
-TEST(Pager, LinesBeginAsTheOriginalsDid) {
-  // Page, screen row, the line's beginning after its three blanks ("" for an
-  // empty row of 80 blanks).
-  // clang-format off
-  struct Line {
-    int page, row;
-    const char* begins;
-  } const lines[] = {
-      {1, 38, ""}, {1, 39, "NOTE LEGALI"}, {1, 51, ""}, {1, 53, ""},
-      {2, 39, "A COSA SERVE IL PROGRAMMA?"}, {2, 40, "Questo programma consente"},
-      {2, 41, "e pagamenti nella doppia valuta"}, {2, 42, "i negozianti che debbano"},
-      {2, 43, "parte in Euro e in parte"}, {2, 44, "una delle due valute"}, {2, 45, "mente automatico e"},
-      {2, 46, "cos\x8D un basso rischio"}, {2, 47, "transitorio dal 1\xF8 gennaio"},
-      {3, 39, "A. INSERIMENTO DEL PREZZO IN EURO O LIRE"}, {3, 40, "Premuto un tasto qualsiasi"},
-      {3, 41, "lavoro. Per inserire il prezzo"}, {3, 42, "pi un alto"}, {3, 43, "sinistra se il prezzo"},
-      {3, 44, "destra se per un qualsiasi motivo"}, {3, 45, "uno dei due campi"},
-      {3, 46, "Il campo attivo"}, {3, 47, "ma non attivi."}, {3, 48, "cano i totali"},
-      {3, 49, ""}, {3, 51, ""},
-      {4, 39, "B. MODALITA' DI PAGAMENTO IN EURO E/O LIRE"}, {4, 40, "Posizionatevi sul campo 'B1'"},
-      {4, 41, "date dal cliente:"}, {4, 42, "gio, sia in Lire"}, {4, 43, "tamente con i contanti"},
-      {4, 44, "so indicato in 'B2'"}, {4, 45, "da dare al vostro cliente"}, {4, 46, ""}, {4, 51, ""},
-      {5, 39, "C. CALCOLO DEL RESTO IN EURO E/O LIRE"}, {5, 40, "Il calcolo del resto"},
-      {5, 41, "solo indicare la moneta"}, {5, 42, "somma data come resto"}, {5, 43, "nete) ed il programma"},
-      {5, 44, "Lire o in Euro. Si ricorda"}, {5, 45, "Euro gi\x85 nel periodo transitorio"},
-      {5, 46, "sanzione per chi d\x85 il resto"}, {5, 47, ""},
-      {5, 48, "Seguono le note tecniche su tasti funzione, requisiti del programma e sui"},
-      {5, 49, "problemi eventuali di funzionamento."}, {5, 50, ""},
-      {6, 39, "TASTI FUNZIONE"}, {6, 40, "Per cancellare il calcolo e ricominciare premete 'R'"},
-      {6, 41, "programma premete 'ESC'"}, {6, 42, "il tasto 'C'."}, {6, 43, "campo corrente."},
-      {6, 44, "CARATTERISTICHE TECNICHE"}, {6, 45, "Il programma \x8A stato creato"},
-      {6, 46, "n\x82 di particolari requisiti"}, {6, 47, "le animazioni della presentazione"},
-      {6, 48, "mo su un PC"}, {6, 49, "PROBLEMI DI FUNZIONAMENTO"},
-      {6, 50, "Non vi sono particolari problemi."}, {6, 51, "sentare una schermata blu."},
+// Why the row breaks its rule, or "" when it keeps it.
+std::string Broken(const std::string& row, const RowRule& rule) {
+  const std::string text = rule.text;
+  const auto padded = [](std::string head) {
+    head.resize(80, ' ');
+    return head;
   };
-  // clang-format on
-  for (const Line& l : lines) {
-    const std::string text(HELP_PAGES[l.page - 1][l.row - 38], 80);
-    const std::string begins = l.begins;
-    if (begins.empty()) {
-      EXPECT_EQ(text, std::string(80, ' ')) << l.page << " " << l.row;
-    } else {
-      EXPECT_EQ(text.substr(0, 3 + begins.size()), "   " + begins) << l.page << " " << l.row;
+  const bool proseForm = row.compare(0, 3, "   ") == 0 && row[3] != ' ';
+  switch (rule.form) {
+    case Form::Empty:
+      return row == std::string(80, ' ') ? "" : "not empty";
+    case Form::Heading:
+    case Form::Whole:
+      return row == padded("   " + text) ? "" : "not the line \"" + text + "\"";
+    case Form::Begins:
+      if (row.compare(0, 3 + text.size(), "   " + text) != 0)
+        return "does not begin \"" + text + "\"";
+      // The quoted words end where a word ends, not inside a longer one.
+      return IsLetter(row[3 + text.size()]) ? "\"" + text + "\" runs on into a longer word" : "";
+    case Form::Prose:
+      return proseForm ? "" : "not three blanks and text";
+    case Form::Footer:
+      return row == padded(std::string(39, ' ') + text) ? "" : "not the footer \"" + text + "\"";
+    case Form::Exact:
+      return row == text ? "" : "not the line given";
+    case Form::Download:
+      return row == std::string(51, ' ') + std::string(MAKER_DOWNLOAD_ADDRESS) + "  "
+                 ? ""
+                 : "not the download line";
+  }
+  return "unknown rule";
+}
+
+TEST(Pager, EveryRowHoldsToItsPagesTable) {
+  for (int page = 1; page <= 6; ++page) {
+    RunScript(Presses(page));
+    for (int line = 0; line < 16; ++line) {
+      const int row = 38 + line;
+      const std::string text = RowText(row);
+      ASSERT_EQ(text.size(), 80u);
+      EXPECT_EQ(Broken(text, PAGE_RULES[page - 1][line]), "")
+          << "page " << page << " row " << row << ": \"" << text << "\"";
     }
   }
 }

@@ -13,6 +13,23 @@ prefix="$scratch/some prefix"
 
 need_tools desktop-file-validate appstreamcli groff file
 
+# The install and the uninstall below write the build tree's record of the
+# last install; a real install's record is kept aside and put back.
+for record in install_manifest.txt install_folders_made.txt; do
+  [ -f "$build/$record" ] && cp -p "$build/$record" "$scratch/kept-$record"
+done
+put_records_back() {
+  local record
+  for record in install_manifest.txt install_folders_made.txt; do
+    rm -f "$build/$record"
+    [ -f "$scratch/kept-$record" ] && cp -p "$scratch/kept-$record" "$build/$record"
+  done
+  rm -rf "$scratch"
+}
+trap put_records_back EXIT
+# A folder that was there before the install, which the uninstall must keep.
+mkdir -p "$prefix/share/applications"
+
 if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
   cat "$scratch/install.log"
   echo "FAIL: cmake --install"
@@ -25,7 +42,7 @@ expected=(
   bin/nusteligon bin/nusteligon-replay
   share/applications/nusteligon.desktop
   share/metainfo/example.nusteligon.Nusteligon.metainfo.xml
-  share/man/man6/nusteligon.6.gz share/man/man1/nusteligon-replay.1.gz
+  share/man/man1/nusteligon.1.gz share/man/man1/nusteligon-replay.1.gz
   share/doc/nusteligon/copyright share/doc/nusteligon/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
@@ -58,6 +75,9 @@ out=$(desktop-file-validate "$desktop" 2>&1); status=$?
 echo "== desktop-file-validate: status $status"; [ -n "$out" ] && echo "$out"
 [ "$status" -eq 0 ] && [ -z "$out" ] || fail "desktop-file-validate reports problems"
 grep -qx 'Terminal=false' "$desktop" || fail "desktop entry: Terminal=false missing"
+# The menu starts the installed program by its path (quoted: the prefix has a blank).
+grep -qxF "Exec=\"$prefix/bin/nusteligon\"" "$desktop" ||
+  fail "desktop entry: Exec is not the installed path: $(grep '^Exec=' "$desktop")"
 grep -qx 'Icon=nusteligon' "$desktop" || fail "desktop entry: Icon=nusteligon missing"
 grep -q '^Name\[it\]=' "$desktop" && grep -q '^Comment\[it\]=' "$desktop" ||
   fail "desktop entry: Italian name or comment missing"
@@ -69,7 +89,7 @@ echo "== appstreamcli validate --no-net: status $status"; echo "$out"
 grep -Eq '^[EW]:' <<<"$out" && fail "appstreamcli reports errors or warnings"
 grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "metainfo: project_license is not MIT"
 
-for page in share/man/man6/nusteligon.6.gz share/man/man1/nusteligon-replay.1.gz; do
+for page in share/man/man1/nusteligon.1.gz share/man/man1/nusteligon-replay.1.gz; do
   out=$(zcat "$prefix/$page" | LC_ALL=C.UTF-8 groff -man -ww -z 2>&1); status=$?
   echo "== groff -man -ww -z $(basename "$page"): status $status"; [ -n "$out" ] && echo "$out"
   [ "$status" -eq 0 ] && [ -z "$out" ] || fail "$page: groff warnings"
@@ -80,5 +100,16 @@ grep -q 'Uni2-VGA16.psf.gz' "$prefix/share/doc/nusteligon/copyright" || fail "co
 
 # The installed replay tool runs a sale.
 check_sale "$prefix/bin/nusteligon-replay" installed
+
+# The uninstall target removes every file of the install and the folders it
+# made, and keeps the folder that was there before (left empty).
+if ! cmake --build "$build" --target uninstall >"$scratch/uninstall.log" 2>&1; then
+  cat "$scratch/uninstall.log"
+  fail "the uninstall target failed"
+fi
+left=$(cd "$scratch" && find "some prefix" | sort | tr '\n' ' ')
+echo "== after the uninstall: $left"
+[ "$left" = "some prefix some prefix/share some prefix/share/applications " ] ||
+  fail "the uninstall left or removed the wrong things: $left"
 
 verdict install

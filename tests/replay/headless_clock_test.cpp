@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/clock.h"
-#include "platform/headless/headless_host.h"
+#include "replay/headless_host.h"
 
 namespace nus {
 namespace {

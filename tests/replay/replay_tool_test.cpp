@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless/replay_script.h"
+#include "replay/replay_script.h"
 
 namespace nus {
 namespace {
@@ -181,6 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"unknown_option", {"--bogus", "s.script"}, "", {}, "/dev/null", {}, 2, "usage:"},
         ToolCase{"unknown_short_option", {"-x"}, "", {}, "/dev/null", {}, 2, "usage:"},
         ToolCase{"argument_to_help", {"--help=yes"}, "", {}, "/dev/null", {}, 2, "usage:"},
+        ToolCase{"version_short", {"-V"}, "", {}, "/dev/null", {}, 0, "", "nusteligon-replay 1."},
+        ToolCase{"control_byte_option", {"-\x03"}, "", {}, "/dev/null", {}, 2,
+                 "nusteligon-replay: unknown option '-\\x03'\nusage:"},
+        ToolCase{"escape_in_long_option", {"--\x1b[31m", "s.script"}, "", {}, "/dev/null", {}, 2,
+                 "unknown option '--\\x1b[31m'"},
+        ToolCase{"escape_in_second_script", {"s.script", "\x1b]0;X\x07"}, "", {}, "/dev/null", {}, 2,
+                 "unexpected argument '\\x1b]0;X\\x07'"},
         ToolCase{"no_script", {}, "", {}, "/dev/null", {}, 2, "usage:"},
         ToolCase{"two_scripts", {"s.script", "s.script"}, "", {}, "/dev/null", {}, 2, "usage:"},
         ToolCase{"script_after_dashes", {"--", "s.script"}, "x{ESC}", {}, "/dev/null", {}, 0, "", "frames="},

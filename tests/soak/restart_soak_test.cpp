@@ -21,7 +21,7 @@
 #include "console/run_counters.h"
 #include "console/text_screen.h"
 #include "help/pager.h"
-#include "platform/headless/headless_host.h"
+#include "replay/headless_host.h"
 #include "tests/support/forwarding_host.h"
 
 // Every allocation through operator new in this program is counted, so the

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/headless_host.h"
+#include "replay/headless_host.h"
 
 namespace nus::test {
 

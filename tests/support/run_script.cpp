@@ -6,7 +6,7 @@
 #include "console/random.h"
 #include "console/run_counters.h"
 #include "console/text_screen.h"
-#include "platform/headless/headless_host.h"
+#include "replay/headless_host.h"
 
 namespace nus::test {
 
@@ -44,6 +44,11 @@ void BlankScreenTest::SetUp() {
   SetDisplayMode();
   SetTextGrid(80, 60);
   ClearScreen();
+}
+
+void BlankScreenTest::TearDown() {
+  // The fixture's host goes with it; nothing may reach it afterwards.
+  AttachHost(nullptr);
 }
 
 std::string RowText(int row) {

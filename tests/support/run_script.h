@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_host.h"
+#include "replay/headless_host.h"
 
 namespace nus::test {
 
@@ -37,6 +37,7 @@ class BlankScreenTest : public ::testing::Test {
  protected:
   HeadlessHost host{{}};
   void SetUp() override;
+  void TearDown() override;
 };
 
 // A string of 80 bytes written from the given text padded with blanks.

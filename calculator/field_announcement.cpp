@@ -1,0 +1,140 @@
+// The screen reader's sentence, worked out from the calculator's tables: the
+// active field from the cursor, the figures through the form's own masks, the
+// words from the form's own lines.
+#include "calculator/field_announcement.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "calculator/calculator_state.h"
+#include "calculator/work_screen.h"
+
+namespace nus {
+
+namespace {
+
+constexpr const char* CURRENCY_NAME[CURRENCY_COLUMNS] = {"euro", "lire"};
+constexpr const AmountMask* CURRENCY_MASK[CURRENCY_COLUMNS] = {&EURO_MASK, &LIRE_MASK};
+
+// Appends to a bounded buffer; text past the end is dropped.
+struct Writer {
+  char* out;
+  size_t capacity;
+  size_t length = 0;
+
+  void Put(std::string_view text) {
+    const size_t n = text.size() < capacity - length ? text.size() : capacity - length;
+    std::memcpy(out + length, text.data(), n);
+    length += n;
+  }
+};
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// A form line's words before its first currency label: "A) Importo da
+// pagare" gives the label "A" and the name "Importo da pagare", "Resto" no
+// label and the name "Resto".
+struct LineWords {
+  std::string_view label, name;
+};
+
+LineWords WordsOfScreenRow(int screenRow) {
+  std::string_view line = FORM_LINE_TEXT[screenRow - FORM_TOP_ROW];
+  line = line.substr(0, line.find(" in EURO"));
+  LineWords words;
+  const size_t mark = line.find(')');
+  if (mark != std::string_view::npos) {
+    words.label = Trimmed(line.substr(0, mark));
+    line.remove_prefix(mark + 1);
+  }
+  words.name = Trimmed(line);
+  return words;
+}
+
+// The form stands on screen: every printed character of its first line is
+// where DrawFormLabels put it.
+bool FormShowing(const GraphicsSurface& s) {
+  const char* line = FORM_LINE_TEXT[0];
+  for (int c = 0; line[c]; ++c) {
+    const uint8_t want = static_cast<uint8_t>(line[c]);
+    const ShadowCell& cell = s.cells[FORM_TOP_ROW - 1][c];
+    if (want != ' ' && (!cell.shown || cell.character != want)) return false;
+  }
+  return true;
+}
+
+struct Fields {
+  int length[CURRENCY_COLUMNS];
+  char text[CURRENCY_COLUMNS][AMOUNT_FIELD_MAX];
+};
+
+Fields FieldsOf(const double (&amounts)[CURRENCY_COLUMNS]) {
+  Fields f;
+  for (int c = 0; c < CURRENCY_COLUMNS; ++c)
+    f.length[c] = FormatAmount(*CURRENCY_MASK[c], amounts[c], f.text[c]);
+  return f;
+}
+
+void PutFigures(Writer& w, const Fields& f) {
+  for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
+    if (c > 0) w.Put(", ");
+    w.Put(Trimmed(std::string_view(f.text[c], static_cast<size_t>(f.length[c]))));
+    w.Put(" ");
+    w.Put(CURRENCY_NAME[c]);
+  }
+}
+
+}  // namespace
+
+size_t DescribeActiveField(const GraphicsSurface& shown, SpokenChange& spoken, char* out) {
+  out[0] = 0;
+  if (!FormShowing(shown)) return 0;
+  Writer w{out, ANNOUNCEMENT_CAPACITY - 1};
+
+  const int row = FieldCursor.row, column = FieldCursor.column;
+  const LineWords field = WordsOfScreenRow(AMOUNT_SCREEN_ROW[row]);
+  w.Put("Campo attivo ");
+  w.Put(field.label);
+  w.Put(" in ");
+  w.Put(CURRENCY_NAME[column]);
+  w.Put(", ");
+  // The name goes on after a comma, so it starts in small letters.
+  if (!field.name.empty()) {
+    const char first = field.name[0];
+    const char small = first >= 'A' && first <= 'Z' ? static_cast<char>(first + 32) : first;
+    w.Put(std::string_view(&small, 1));
+    w.Put(field.name.substr(1));
+  }
+  w.Put(": ");
+  PutFigures(w, FieldsOf(AmountTable[row]));
+  w.Put(".");
+
+  const Fields due = FieldsOf(TotalsTable[TOTAL_CHANGE_DUE]);
+  const std::string_view dueEuro(due.text[COLUMN_EURO],
+                                 static_cast<size_t>(due.length[COLUMN_EURO]));
+  const std::string_view dueLire(due.text[COLUMN_LIRE],
+                                 static_cast<size_t>(due.length[COLUMN_LIRE]));
+  const bool changed =
+      dueEuro != std::string_view(spoken.euro, static_cast<size_t>(spoken.euroLength)) ||
+      dueLire != std::string_view(spoken.lire, static_cast<size_t>(spoken.lireLength));
+  if (changed && spoken.known) {
+    w.Put(" ");
+    w.Put(WordsOfScreenRow(TOTAL_SCREEN_ROW[TOTAL_CHANGE_DUE]).name);
+    w.Put(": ");
+    PutFigures(w, due);
+    w.Put(".");
+  }
+  std::memcpy(spoken.euro, dueEuro.data(), dueEuro.size());
+  spoken.euroLength = static_cast<int>(dueEuro.size());
+  std::memcpy(spoken.lire, dueLire.data(), dueLire.size());
+  spoken.lireLength = static_cast<int>(dueLire.size());
+  spoken.known = true;
+  out[w.length] = 0;
+  return w.length;
+}
+
+}  // namespace nus

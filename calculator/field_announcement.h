@@ -1,0 +1,31 @@
+// The sentence a screen reader says after a key: which field is active, its
+// two amounts, and the change due when it has moved. Built here, from the
+// calculator's own tables and form, so that a host only hands it on.
+#pragma once
+#include <cstddef>
+
+#include "console/amount_format.h"
+#include "console/text_screen.h"
+
+namespace nus {
+
+inline constexpr size_t ANNOUNCEMENT_CAPACITY = 256;
+
+// The change due as last said (its two fields as the masks write them), so
+// that it is said again only when what the screen shows of it changes.
+struct SpokenChange {
+  bool known = false;
+  int euroLength = 0, lireLength = 0;
+  char euro[AMOUNT_FIELD_MAX] = {};
+  char lire[AMOUNT_FIELD_MAX] = {};
+};
+
+// Writes "Campo attivo <label> in <currency>, <name>: <euro> euro, <lire>
+// lire." and, when the change due differs from `spoken`, " Resto: <euro>
+// euro, <lire> lire." (figures as the form shows them). The first reading of
+// the change only sets `spoken`. Writes nothing and returns 0 while the form
+// is not on `shown` (the presentation, a report). Otherwise returns the
+// length; out holds ANNOUNCEMENT_CAPACITY bytes and is always ended by a NUL.
+size_t DescribeActiveField(const GraphicsSurface& shown, SpokenChange& spoken, char* out);
+
+}  // namespace nus

@@ -1,0 +1,73 @@
+# `cmake --build BUILD --target uninstall`: removes every file that the last
+# `cmake --install` of this build tree put in place (its
+# install_manifest.txt), then the folders that installs made and that are
+# now left empty, deepest first; folders that were there before stay. The
+# manifest names files without DESTDIR, which is put before them here as
+# the install did. A file or folder that a Debian package owns is never
+# removed: a package build or `cpack` also leaves a manifest of /usr, and
+# the package's files are apt's to remove.
+#   needs: NUS_MANIFEST, NUS_FOLDERS_MADE
+if(NOT EXISTS "${NUS_MANIFEST}")
+  message(FATAL_ERROR "Nothing to remove: ${NUS_MANIFEST} is missing (no install from this build tree)")
+endif()
+find_program(NUS_DPKG_QUERY dpkg-query)
+function(nus_owned_by_a_package path result)
+  set(${result} FALSE PARENT_SCOPE)
+  if(NUS_DPKG_QUERY)
+    execute_process(COMMAND ${NUS_DPKG_QUERY} -S "${path}" RESULT_VARIABLE status
+                    OUTPUT_QUIET ERROR_QUIET)
+    if(status EQUAL 0)
+      set(${result} TRUE PARENT_SCOPE)
+    endif()
+  endif()
+endfunction()
+
+file(STRINGS "${NUS_MANIFEST}" nus_listed)
+set(nus_files)
+set(nus_owned)
+foreach(file IN LISTS nus_listed)
+  set(file "$ENV{DESTDIR}${file}")
+  nus_owned_by_a_package("${file}" owned)
+  if(owned)
+    list(APPEND nus_owned "${file}")
+  endif()
+  list(APPEND nus_files "${file}")
+endforeach()
+if(nus_owned)
+  list(JOIN nus_owned "\n  " nus_owned)
+  message(FATAL_ERROR "Nothing removed: these files belong to a Debian package "
+                      "(remove it with apt-get remove):\n  ${nus_owned}")
+endif()
+set(nus_failed)
+foreach(file IN LISTS nus_files)
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+    if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+      list(APPEND nus_failed "${file}")
+    endif()
+  else()
+    message(STATUS "Already gone: ${file}")
+  endif()
+endforeach()
+if(nus_failed)
+  list(JOIN nus_failed "\n  " nus_failed)
+  message(FATAL_ERROR "Could not remove (permissions?):\n  ${nus_failed}")
+endif()
+if(EXISTS "${NUS_FOLDERS_MADE}")
+  file(STRINGS "${NUS_FOLDERS_MADE}" nus_folders)
+  # Deepest first: a folder's own folders are emptied before it.
+  list(SORT nus_folders ORDER DESCENDING)
+  foreach(folder IN LISTS nus_folders)
+    nus_owned_by_a_package("${folder}" owned)
+    if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}" AND NOT owned)
+      file(GLOB nus_left LIST_DIRECTORIES true "${folder}/*" "${folder}/.*")
+      if(NOT nus_left)
+        message(STATUS "Removing the empty folder ${folder}")
+        file(REMOVE_RECURSE "${folder}")
+      endif()
+    endif()
+  endforeach()
+  file(REMOVE "${NUS_FOLDERS_MADE}")
+endif()
+file(REMOVE "${NUS_MANIFEST}")

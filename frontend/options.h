@@ -1,0 +1,37 @@
+// The command line of nusteligon. The original read none; with no argument
+// the program still behaves exactly as it always has. Parsed with the C
+// library's getopt_long, so long options may be shortened while unambiguous
+// and take their value as "--scale 3" or "--scale=3".
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "platform/shared/host_options.h"
+
+namespace nus {
+
+// The window's whole-number scales that --scale accepts.
+inline constexpr int MIN_WINDOW_SCALE = 1;
+inline constexpr int MAX_WINDOW_SCALE = 8;
+
+enum class OptionsOutcome {
+  Run,      // start the program with the host options
+  Help,     // print the help on standard output, status 0
+  Version,  // print the version on standard output, status 0
+  Usage,    // a malformed command line: problem and usage on standard error, status 2
+};
+
+struct ParsedOptions {
+  OptionsOutcome outcome = OptionsOutcome::Run;
+  HostOptions host;
+  std::string problem;  // for Usage: what is wrong, in Italian
+};
+
+// argv[0] is the program's name and is not looked at.
+ParsedOptions ParseOptions(int argc, char* const* argv);
+
+// The full help (for --help) and the one-line usage (after a problem).
+void PrintHelp(std::FILE* out);
+void PrintUsage(std::FILE* out);
+
+}  // namespace nus

@@ -1,0 +1,28 @@
+# The window host's own tests: key translation and view geometry (GoogleTest),
+# and the real window under a virtual X server compared with the replay.
+if(TARGET nus_sdl_host)
+  target_link_libraries(nus_tests_platform_sdl PRIVATE nus_sdl_host)
+  add_test(NAME sdl.window_matches_replay
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_check.sh
+                   $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
+                   ${CMAKE_CURRENT_BINARY_DIR}/sdl/window)
+  add_test(NAME sdl.desktop_menu_start
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/desktop_check.sh
+                   $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
+                   $<TARGET_FILE:nus-make-icon> ${CMAKE_CURRENT_BINARY_DIR}/sdl/desktop)
+  add_test(NAME sdl.x_server_dies
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/x_server_dies_check.sh
+                   $<TARGET_FILE:nusteligon> ${CMAKE_CURRENT_BINARY_DIR}/sdl/x_server_dies)
+  set(nus_sdl_end_to_end sdl.window_matches_replay sdl.desktop_menu_start sdl.x_server_dies)
+  foreach(mode bare openbox)
+    add_test(NAME sdl.fullscreen_${mode}
+             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/fullscreen_check.sh
+                     $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
+                     ${CMAKE_CURRENT_BINARY_DIR}/sdl/fullscreen_${mode} ${mode})
+    list(APPEND nus_sdl_end_to_end sdl.fullscreen_${mode})
+  endforeach()
+  # 77: the virtual X server, the window manager or the X tools are missing.
+  set_tests_properties(${nus_sdl_end_to_end} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90)
+else()
+  target_compile_definitions(nus_tests_platform_sdl PRIVATE NUS_NO_SDL=1)
+endif()

@@ -1,0 +1,1088 @@
+// The browser build end to end: serves the site on this machine, opens it in
+// Debian's chromium and checks what a user would see and hear against the
+// replay tool running the same keys on the headless host: at a desk with a
+// keyboard, from the single file opened from disk, offline after one visit,
+// when a new build is published, on a phone by tapping only, at the sizes and
+// pixel densities of today's screens, through a screen reader's eyes and
+// through axe-core's rules.
+// Usage: node browser_test.cjs BUILD_DIR REPLAY WORK_DIR
+'use strict';
+
+const assert = require('node:assert/strict');
+const childProcess = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const url_ = require('node:url');
+const zlib = require('node:zlib');
+const { chromium } = require('playwright-core');
+
+const AXE = require.resolve('axe-core/axe.min.js');
+const AXE_VERSION = require('axe-core/package.json').version;
+
+const [buildDir, replay, workDir] = process.argv.slice(2);
+const siteDir = path.join(buildDir, 'site');
+const singleFile = path.join(buildDir, 'nusteligon.html');
+fs.mkdirSync(workDir, { recursive: true });
+
+const WIDTH = 640;
+const HEIGHT = 480;
+// The maker's address flashes in a colour drawn afresh on every pass of the
+// work screen, and the browser makes a different number of passes than the
+// replay: row 34, columns 51 to 68, is not compared.
+const FLASHING = { x0: 50 * 8, x1: 68 * 8, y0: 33 * 8, y1: 34 * 8 };
+
+// Keys as Playwright names them, and as the replay script writes them.
+const END_PRESENTATION = [['x', 'x']];
+const SALE = [
+  ...'1250'.split('').map((k) => [k, k]),
+  ['ArrowDown', '{DOWN}'],
+  ...'2000'.split('').map((k) => [k, k]),
+  ['ArrowDown', '{DOWN}'],
+  ['ArrowRight', '{RIGHT}'],
+  ...'5000'.split('').map((k) => [k, k]),
+  ['ArrowUp', '{UP}'],
+  ['ArrowLeft', '{LEFT}'],
+];
+// B1 LIRE emptied with Backspace, then eight 9s: the eighth would make the
+// string "99999999" and is refused with one beep.
+const REFUSED_DIGIT = [['ArrowRight', '{RIGHT}'], ['Backspace', '{BS}'],
+                       ...Array(8).fill(['9', '9'])];
+
+function findOnPath(name) {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir, name);
+    try {
+      fs.accessSync(candidate, fs.constants.X_OK);
+      return candidate;
+    } catch (e) { /* next */ }
+  }
+  throw new Error(`${name} not found on PATH`);
+}
+
+// Runs the replay tool on the keys and returns its raw capture (640 x 480,
+// RGB, row by row), its text view (60 rows of characters, then 60 rows of
+// colours as hex digits) and its counters.
+function replayKeys(name, keys) {
+  const raw = path.join(workDir, `${name}.rgb`);
+  const text = path.join(workDir, `${name}.txt`);
+  const script = path.join(workDir, `${name}.script`);
+  fs.writeFileSync(script, keys.map((k) => k[1]).join('') + `{raw ${raw}}{text ${text}}`);
+  const result = childProcess.spawnSync(replay, [script], { encoding: 'utf8' });
+  assert.equal(result.status, 0, `replay ${name}: ${result.stderr}`);
+  const counters = Object.fromEntries(result.stdout.trim().split(/\s+/)
+    .map((kv) => kv.split('=')).map(([k, v]) => [k, Number(v)]));
+  const rgb = fs.readFileSync(raw);
+  assert.equal(rgb.length, WIDTH * HEIGHT * 3, `${name}: a raw capture of the whole screen`);
+  const lines = fs.readFileSync(text, 'utf8').split('\n');
+  return { rgb, characters: lines.slice(0, 60).map((l) => Array.from(l)),
+           colours: lines.slice(61, 121), counters };
+}
+
+function inFlashingAddress(x, y) {
+  return x >= FLASHING.x0 && x < FLASHING.x1 && y >= FLASHING.y0 && y < FLASHING.y1;
+}
+
+// The 640 x 480 picture the page last painted (the page hands it out as
+// RGBA), as the replay's raw capture holds it: RGB.
+async function readPicture(page) {
+  const rgba = Buffer.from(await page.evaluate(() => window.nusteligon.readPicture()), 'base64');
+  assert.equal(rgba.length, WIDTH * HEIGHT * 4);
+  const rgb = Buffer.alloc(WIDTH * HEIGHT * 3);
+  for (let i = 0; i < WIDTH * HEIGHT; ++i) {
+    assert.equal(rgba[i * 4 + 3], 255, 'the picture is opaque');
+    rgba.copy(rgb, i * 3, i * 4, i * 4 + 3);
+  }
+  return rgb;
+}
+
+function compareWithReplay(name, pictureRgb, expected) {
+  assert.equal(pictureRgb.length, WIDTH * HEIGHT * 3);
+  let differing = 0;
+  let first = null;
+  for (let y = 0; y < HEIGHT; ++y) {
+    for (let x = 0; x < WIDTH; ++x) {
+      if (inFlashingAddress(x, y)) continue;
+      const i = (y * WIDTH + x) * 3;
+      if (pictureRgb[i] !== expected.rgb[i] || pictureRgb[i + 1] !== expected.rgb[i + 1] ||
+          pictureRgb[i + 2] !== expected.rgb[i + 2]) {
+        ++differing;
+        if (!first) first = { x, y };
+      }
+    }
+  }
+  if (differing) fs.writeFileSync(path.join(workDir, `${name}.page.rgb`), pictureRgb);
+  assert.equal(differing, 0,
+               `${name}: ${differing} pixels differ from the replay, first at ${JSON.stringify(first)}`);
+}
+
+// The canvas's own pixels, RGBA, as large as the canvas is.
+async function readCanvas(page) {
+  const { base64, width, height } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < pixels.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
+    }
+    return { base64: btoa(text), width: canvas.width, height: canvas.height };
+  });
+  const rgba = Buffer.from(base64, 'base64');
+  assert.equal(rgba.length, width * height * 4);
+  return { rgba, width, height };
+}
+
+// At a whole number of device pixels per pixel the canvas holds the replay's
+// picture as exact blocks, black around it.
+function compareExactBlocks(name, canvas, fit, expected) {
+  const scale = fit.width / WIDTH;
+  assert.ok(Number.isInteger(scale) && fit.height === HEIGHT * scale, `${name}: a whole scale`);
+  let differing = 0;
+  for (let y = 0; y < canvas.height; ++y) {
+    for (let x = 0; x < canvas.width; ++x) {
+      const inside = x >= fit.x && x < fit.x + fit.width && y >= fit.y && y < fit.y + fit.height;
+      const px = Math.floor((x - fit.x) / scale), py = Math.floor((y - fit.y) / scale);
+      if (inside && inFlashingAddress(px, py)) continue;
+      const want = inside ? expected.rgb.subarray((py * WIDTH + px) * 3, (py * WIDTH + px) * 3 + 3)
+                          : [0, 0, 0];
+      const i = (y * canvas.width + x) * 4;
+      if (canvas.rgba[i] !== want[0] || canvas.rgba[i + 1] !== want[1] ||
+          canvas.rgba[i + 2] !== want[2] || canvas.rgba[i + 3] !== 255) ++differing;
+    }
+  }
+  assert.equal(differing, 0, `${name}: ${differing} canvas pixels differ from the replay x${scale}`);
+}
+
+// The scaling rule, checked from outside: the picture is 4:3, lies inside
+// the area, is centred, and is the largest such (the next 4:3 size up, four
+// pixels wider, would not fit); whole-number scales are exact.
+function checkRule(name, fit, areaWidth, areaHeight) {
+  assert.equal(fit.areaWidth, areaWidth, `${name}: the program was told the canvas's width`);
+  assert.equal(fit.areaHeight, areaHeight, `${name}: the program was told the canvas's height`);
+  assert.equal(fit.width * 3, fit.height * 4, `${name}: 4:3`);
+  assert.ok(fit.x >= 0 && fit.y >= 0 && fit.x + fit.width <= areaWidth &&
+            fit.y + fit.height <= areaHeight, `${name}: inside the area`);
+  assert.ok(Math.abs(2 * fit.x + fit.width - areaWidth) <= 1 &&
+            Math.abs(2 * fit.y + fit.height - areaHeight) <= 1, `${name}: centred`);
+  assert.ok(fit.width + 4 > areaWidth || fit.height + 3 > areaHeight, `${name}: the largest that fits`);
+  const scale = fit.width / WIDTH;
+  const filter = Number.isInteger(scale) ? 'exact' : scale > 1 ? 'sharp' : 'area';
+  assert.equal(fit.filter, filter, `${name}: filter at ${scale}`);
+}
+
+// Glyph masks of the digits, from a replay screen that shows all ten.
+function digitGlyphs() {
+  const shown = replayKeys('digits', [['x', 'x'], ['', '{RIGHT}'], ...'1234567'.split('').map((k) => [k, k]),
+                                      ['', '{DOWN}'], ...'890'.split('').map((k) => [k, k])]);
+  const glyphs = {};
+  for (let row = 0; row < 60; ++row) {
+    shown.characters[row].forEach((ch, col) => {
+      if (ch < '0' || ch > '9' || glyphs[ch]) return;
+      const mask = [];
+      for (let y = 0; y < 8; ++y) {
+        for (let x = 0; x < 8; ++x) {
+          const i = ((row * 8 + y) * WIDTH + col * 8 + x) * 3;
+          mask.push(shown.rgb[i] + shown.rgb[i + 1] + shown.rgb[i + 2] > 0);
+        }
+      }
+      glyphs[ch] = mask;
+    });
+  }
+  assert.deepEqual(Object.keys(glyphs).sort(), '0123456789'.split(''), 'every digit on the screen');
+  return glyphs;
+}
+
+// Each device pixel as the area average of the picture pixels it covers.
+function areaAverage(pixel, fit, dx, dy) {
+  const s = fit.width / WIDTH;
+  const x0 = (dx - fit.x) / s, x1 = (dx + 1 - fit.x) / s;
+  const y0 = (dy - fit.y) / s, y1 = (dy + 1 - fit.y) / s;
+  const sum = [0, 0, 0];
+  let total = 0;
+  for (let py = Math.floor(y0); py < y1; ++py) {
+    const wy = Math.min(py + 1, y1) - Math.max(py, y0);
+    for (let px = Math.floor(x0); px < x1; ++px) {
+      const w = wy * (Math.min(px + 1, x1) - Math.max(px, x0));
+      if (w <= 0) continue;
+      const c = pixel(Math.min(WIDTH - 1, Math.max(0, px)), Math.min(HEIGHT - 1, Math.max(0, py)));
+      for (let ch = 0; ch < 3; ++ch) sum[ch] += w * c[ch];
+      total += w;
+    }
+  }
+  return sum.map((v) => v / total);
+}
+
+// Every digit of the amount form reads as itself on the canvas: its device
+// pixels are nearer to the replay's cell, area-averaged to the same device
+// rectangle, than to the same cell holding any other digit in its colour.
+// Returns the smallest margin (next best distance over the right one's).
+function checkDigitCells(name, canvas, fit, expected, glyphs) {
+  const s = fit.width / WIDTH;
+  const replayPixel = (px, py) => expected.rgb.subarray((py * WIDTH + px) * 3, (py * WIDTH + px) * 3 + 3);
+  let cells = 0, margin = Infinity;
+  for (let row = 14; row < 31; ++row) {
+    expected.characters[row].forEach((ch, col) => {
+      if (ch < '0' || ch > '9') return;
+      const colourAt = ((row * 8) * WIDTH + col * 8) * 3;
+      let colour = null;
+      for (let i = 0; i < 64 && !colour; ++i) {
+        const at = colourAt + (Math.floor(i / 8) * WIDTH + (i % 8)) * 3;
+        if (glyphs[ch][i]) colour = expected.rgb.subarray(at, at + 3);
+      }
+      const x0 = Math.floor(fit.x + col * 8 * s), x1 = Math.ceil(fit.x + (col + 1) * 8 * s);
+      const y0 = Math.floor(fit.y + row * 8 * s), y1 = Math.ceil(fit.y + (row + 1) * 8 * s);
+      const distances = {};
+      for (const digit of Object.keys(glyphs)) {
+        const pixel = (px, py) => {
+          if (px >= col * 8 && px < col * 8 + 8 && py >= row * 8 && py < row * 8 + 8) {
+            return glyphs[digit][(py - row * 8) * 8 + px - col * 8] ? colour : [0, 0, 0];
+          }
+          return replayPixel(px, py);
+        };
+        let d = 0;
+        for (let dy = y0; dy < y1; ++dy) {
+          for (let dx = x0; dx < x1; ++dx) {
+            const want = areaAverage(pixel, fit, dx, dy);
+            const i = (dy * canvas.width + dx) * 4;
+            for (let c = 0; c < 3; ++c) d += (canvas.rgba[i + c] - want[c]) ** 2;
+          }
+        }
+        distances[digit] = d;
+      }
+      const ranked = Object.keys(distances).sort((a, b) => distances[a] - distances[b]);
+      assert.equal(ranked[0], ch, `${name}: the ${ch} of row ${row + 1}, column ${col + 1} reads as ` +
+                                  `${ranked[0]} (${JSON.stringify(distances)})`);
+      margin = Math.min(margin, distances[ranked[1]] / Math.max(1, distances[ch]));
+      ++cells;
+    });
+  }
+  assert.ok(cells > 50, `${name}: ${cells} digit cells checked`);
+  return { cells, margin };
+}
+
+// What the screen shows is the canvas's pixels one for one: a screenshot at
+// the device's density holds them where the canvas is (the browser scales
+// nothing). The flashing address and the buttons over the screen aside.
+async function checkOnScreen(page, name) {
+  const shot = (await page.screenshot()).toString('base64');
+  const result = await page.evaluate(async ({ shot, flashing }) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + shot;
+    await image.decode();
+    const canvas = document.getElementById('screen');
+    const own = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const copy = document.createElement('canvas');
+    copy.width = image.naturalWidth;
+    copy.height = image.naturalHeight;
+    const context = copy.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const seen = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const r = devicePixelRatio, p = window.nusteligon.picture;
+    const box = document.getElementById('panel').getBoundingClientRect();
+    const s = p.width / 640;
+    let differing = 0, first = null;
+    for (let y = 0; y < canvas.height; ++y) {
+      for (let x = 0; x < canvas.width; ++x) {
+        if (x >= box.left * r - 2 && x < box.right * r + 2 && y >= box.top * r - 2 && y < box.bottom * r + 2) continue;
+        const px = (x - p.x) / s, py = (y - p.y) / s;
+        if (px >= flashing.x0 - 2 && px < flashing.x1 + 2 && py >= flashing.y0 - 2 && py < flashing.y1 + 2) continue;
+        const i = (y * canvas.width + x) * 4;
+        if (own[i] !== seen[i] || own[i + 1] !== seen[i + 1] || own[i + 2] !== seen[i + 2]) {
+          ++differing;
+          if (!first) first = [x, y, [own[i], own[i + 1], own[i + 2]], [seen[i], seen[i + 1], seen[i + 2]]];
+        }
+      }
+    }
+    return { shotWidth: image.naturalWidth, shotHeight: image.naturalHeight, differing, first };
+  }, { shot, flashing: FLASHING });
+  assert.equal(result.differing, 0, `${name}: ${result.differing} screen pixels differ from the ` +
+                                    `canvas's, first ${JSON.stringify(result.first)}`);
+  return result;
+}
+
+// The comments of the page's own document, where a new build is marked.
+function pageComments(page) {
+  return page.evaluate(() => {
+    const found = [];
+    const walk = document.createTreeWalker(document, NodeFilter.SHOW_COMMENT);
+    while (walk.nextNode()) found.push(walk.currentNode.data);
+    return found.join('\n');
+  });
+}
+
+// axe-core's default rules (best practices included) on the page as it is.
+async function checkAxe(page, state, figures) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) {
+    await page.addScriptTag({ path: AXE });
+  }
+  const result = await page.evaluate(() => window.axe.run(document).then((r) => ({
+    violations: r.violations.map((v) => ({ id: v.id, impact: v.impact,
+                                           nodes: v.nodes.map((n) => n.target.join(' ')) })),
+    passes: r.passes.length,
+    incomplete: r.incomplete.map((v) => v.id),
+  })));
+  figures.push(`axe-core ${AXE_VERSION}, ${state}: ${result.violations.length} violations, ` +
+               `${result.passes} rules passed, needing review: ${result.incomplete.join(', ') || 'none'}`);
+  assert.deepEqual(result.violations, [], `axe-core on ${state}`);
+}
+
+// Stands in for Web Audio before the page's scripts run: counts the tones
+// started and whether the context was resumed by a key.
+function stubAudio() {
+  window.__beeps = 0;
+  window.__audioResumed = false;
+  class Param { constructor() { this.value = 0; } setValueAtTime() {} }
+  class Node { connect(next) { return next; } disconnect() {} }
+  class Oscillator extends Node {
+    constructor() { super(); this.type = 'sine'; this.frequency = new Param(); this.onended = null; }
+    start() { window.__beeps += 1; window.__beepHz = this.frequency.value; }
+    stop() {}
+  }
+  class Gain extends Node { constructor() { super(); this.gain = new Param(); } }
+  class Context {
+    constructor() { this.state = 'suspended'; this.currentTime = 0; this.destination = new Node(); }
+    resume() { this.state = 'running'; window.__audioResumed = true; return Promise.resolve(); }
+    createOscillator() { return new Oscillator(); }
+    createGain() { return new Gain(); }
+  }
+  window.AudioContext = Context;
+  window.webkitAudioContext = Context;
+}
+
+function startServer(dir = siteDir, port = 0) {
+  return new Promise((resolve, reject) => {
+    const server = childProcess.spawn(
+      'python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', dir],
+      { stdio: ['ignore', 'pipe', 'pipe'] });
+    let seen = '';
+    const timer = setTimeout(() => reject(new Error(`no server: ${seen}`)), 20000);
+    server.stdout.on('data', (chunk) => {
+      seen += chunk;
+      const m = /port (\d+)/.exec(seen);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ server, port: Number(m[1]), url: `http://127.0.0.1:${m[1]}/` });
+      }
+    });
+    server.on('exit', (code) => reject(new Error(`server ended with ${code}: ${seen}`)));
+  });
+}
+
+// Keys the page has been sent so far. The program keeps 15 keys of
+// type-ahead, as the PC did, and a browser that is slow for a moment (a
+// loaded machine, a sanitizer build's tools around it) hands over every key
+// sent meanwhile at once; so keys go in small groups, each taken by the
+// program before the next is sent, as a person's typing would be.
+const keysSent = new Map();
+const TYPE_AHEAD_GROUP = 8;
+
+async function sendAll(page, keys, send) {
+  for (const key of keys) {
+    await send(key);
+    const n = (keysSent.get(page) || 0) + 1;
+    keysSent.set(page, n);
+    if (n % TYPE_AHEAD_GROUP === 0) await waitForKeysShown(page, n);
+  }
+}
+
+async function pressAll(page, keys) {
+  await sendAll(page, keys, ([key]) => page.keyboard.press(key));
+}
+
+// Taps the keypad's button of each key's replay token, as a finger would.
+async function tapAll(page, keys) {
+  await sendAll(page, keys, ([, token]) => page.tap(`#keypad button[data-key="${token}"]`));
+}
+
+async function waitForStart(page) {
+  await page.waitForFunction(() => window.nusteligon && (window.nusteligon.ready ||
+                                                        window.nusteligon.failed),
+                             null, { timeout: 30000 });
+  const failed = await page.evaluate(() => window.nusteligon.failed);
+  assert.equal(failed, null, `the program did not start: ${failed}`);
+  // A program started afresh has taken no keys yet.
+  keysSent.delete(page);
+}
+
+// A sale from the start of the program, checked against the replay.
+async function runSale(page, name, send = pressAll, end = END_PRESENTATION) {
+  await send(page, end);
+  await send(page, SALE);
+  await waitForKeysShown(page, keysSent.get(page));
+  const expected = replayKeys(name, [...end, ...SALE]);
+  compareWithReplay(name, await readPicture(page), expected);
+  return expected;
+}
+
+// The keypad has no key that means nothing on the work screen: a tap on 0
+// ends the presentation, which must then still be running.
+const TAP_END_PRESENTATION = [['', '0']];
+
+async function waitForKeysShown(page, count) {
+  // The frame painted after the program has taken the last key shows its effect.
+  await page.waitForFunction((n) => window.nusteligon.keysTaken >= n, count, { timeout: 20000 });
+}
+
+function sizeOf(file) {
+  const data = fs.readFileSync(file);
+  return { plain: data.length, gzip: zlib.gzipSync(data, { level: 9 }).length };
+}
+
+function sizeLine(name, size) {
+  return `${name}: ${size.plain} bytes, ${size.gzip} gzipped`;
+}
+
+function pngSize(file) {
+  const data = fs.readFileSync(file);
+  assert.equal(data.toString('latin1', 12, 16), 'IHDR', `${file} is a PNG`);
+  return [data.readUInt32BE(16), data.readUInt32BE(20)];
+}
+
+// The NumLock state of a keypad press is in the event's key: the digit with
+// NumLock on, the cursor key's name with it off; code and location name the
+// keypad's key either way. Sent through the browser's input layer as the
+// operating system would hand them over.
+const NUMPAD = [
+  // [code, key, virtual key code, replay token]
+  ['Numpad1', '1', 97, '1'],
+  ['Numpad2', 'ArrowDown', 40, '{DOWN}'],
+  ['Numpad6', 'ArrowRight', 39, '{RIGHT}'],
+  ['Numpad7', '7', 103, '7'],
+  ['Numpad1', 'End', 35, '{END}'],
+  ['Numpad5', '5', 101, '5'],
+  ['Numpad8', 'ArrowUp', 38, '{UP}'],
+  ['Numpad4', 'ArrowLeft', 37, '{LEFT}'],
+];
+
+async function pressNumpad(page, cdp, keys) {
+  await sendAll(page, keys, async ([code, key, vk]) => {
+    const text = key.length === 1 ? key : undefined;
+    const base = { code, key, isKeypad: true, windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk };
+    await cdp.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', ...base, text });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
+  });
+}
+
+// The page's layout: the canvas fills the page's free area (all of it
+// without the keypad, beside or below the keypad with it) and has exactly
+// that many device pixels; the program fits the picture to it by the rule;
+// nothing lies outside the viewport, nothing scrolls. With the keypad: every
+// key at least 44 CSS pixels and larger only where that costs the picture
+// nothing, ESC with no digit or arrow next to it, the toggle outside the
+// grid of keys.
+async function checkLayout(page, name) {
+  const layout = await page.evaluate(() => {
+    const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; };
+    const keypad = document.getElementById('keypad');
+    return {
+      viewport: [document.documentElement.clientWidth, document.documentElement.clientHeight],
+      canvas: box(document.getElementById('screen')),
+      canvasPixels: [document.getElementById('screen').width, document.getElementById('screen').height],
+      keypadShown: !keypad.hidden,
+      keypad: box(keypad),
+      panel: box(document.getElementById('panel')),
+      toggle: box(document.getElementById('keypad-toggle')),
+      toggleInKeypad: keypad.contains(document.getElementById('keypad-toggle')),
+      keys: [...keypad.querySelectorAll('button')].map((b) => ({ token: b.getAttribute('data-key'), ...box(b) })),
+      scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+      dpr: window.devicePixelRatio,
+      picture: window.nusteligon.picture,
+      place: window.nusteligon.layout,
+    };
+  });
+  const [width, height] = layout.viewport;
+  const inside = (b) => b.x >= 0 && b.y >= 0 && b.x + b.w <= width + 0.5 && b.y + b.h <= height + 0.5;
+  assert.ok(inside(layout.canvas), `${name}: the canvas lies inside the viewport`);
+  assert.ok(layout.scroll[0] <= width && layout.scroll[1] <= height, `${name}: no scrolling: ${layout.scroll}`);
+  // The canvas's pixels are its device pixels.
+  const devicePixels = [Math.round(layout.canvas.w * layout.dpr), Math.round(layout.canvas.h * layout.dpr)];
+  assert.ok(Math.abs(layout.canvasPixels[0] - devicePixels[0]) <= 1 &&
+            Math.abs(layout.canvasPixels[1] - devicePixels[1]) <= 1,
+            `${name}: canvas of ${layout.canvasPixels} pixels in ${devicePixels} device pixels`);
+  assert.equal(layout.canvas.x, 0);
+  assert.equal(layout.canvas.y, 0);
+  checkRule(name, layout.picture, layout.canvasPixels[0], layout.canvasPixels[1]);
+  const free = { w: width, h: height };
+  if (!layout.keypadShown) {
+    // The whole page.
+    assert.ok(Math.abs(layout.canvas.w - width) < 0.5 && Math.abs(layout.canvas.h - height) < 0.5,
+              `${name}: without the keypad the canvas ${JSON.stringify(layout.canvas)} fills the page`);
+  } else {
+    assert.ok(inside(layout.keypad) && inside(layout.panel), `${name}: the keypad lies inside the viewport`);
+    assert.equal(layout.keys.length, 19);
+    const side = layout.panel.x >= layout.canvas.w - 0.5;
+    // The canvas takes all the page but the panel's strip.
+    if (side) {
+      free.w = width - layout.panel.w;
+      assert.ok(Math.abs(layout.canvas.w - free.w) < 0.5 && Math.abs(layout.canvas.h - height) < 0.5,
+                `${name}: the canvas fills the page beside the keypad`);
+    } else {
+      free.h = height - layout.panel.h;
+      assert.ok(layout.panel.y >= layout.canvas.h - 0.5, `${name}: the keypad is beside or below`);
+      assert.ok(Math.abs(layout.canvas.h - free.h) < 0.5 && Math.abs(layout.canvas.w - width) < 0.5,
+                `${name}: the canvas fills the page above the keypad`);
+    }
+    const size = layout.keys[0].w;
+    for (const k of layout.keys) {
+      assert.ok(k.w >= 44 && k.h >= 44, `${name}: key ${k.token} of ${k.w}x${k.h} CSS px`);
+      assert.ok(Math.abs(k.w - size) < 0.5 && Math.abs(k.h - size) < 0.5, `${name}: keys of one size`);
+      assert.ok(inside(k), `${name}: key ${k.token} inside the viewport`);
+    }
+    // Keys above the smallest only where the keypad's side of the page does
+    // not limit the picture: it fills the other way.
+    if (size > 44) {
+      const p = layout.picture;
+      assert.ok(side ? p.height + 3 > layout.canvasPixels[1] : p.width + 4 > layout.canvasPixels[0],
+                `${name}: keys of ${size} px cost the picture nothing`);
+    }
+    // ESC: no digit or arrow within one key's pitch, across or diagonally.
+    const esc = layout.keys.find((k) => k.token === '{ESC}');
+    const pitch = size + 6 + 1;
+    for (const k of layout.keys) {
+      if (!/^[0-9]$|^\{(UP|DOWN|LEFT|RIGHT)\}$/.test(k.token)) continue;
+      const near = Math.abs(k.x - esc.x) <= pitch && Math.abs(k.y - esc.y) <= pitch;
+      assert.ok(!near, `${name}: ${k.token} stands next to ESC`);
+    }
+    // The toggle is outside the grid of keys.
+    assert.equal(layout.toggleInKeypad, false);
+    const t = layout.toggle, g = layout.keypad;
+    assert.ok(t.x + t.w <= g.x || t.x >= g.x + g.w || t.y + t.h <= g.y || t.y >= g.y + g.h,
+              `${name}: the toggle ${JSON.stringify(t)} lies outside the keys ${JSON.stringify(g)}`);
+  }
+  for (const b of [layout.toggle]) assert.ok(b.w >= 44 && b.h >= 44, `${name}: toggle of ${b.w}x${b.h}`);
+  return layout;
+}
+
+// A page at one size: a sale, then the layout, the screen's pixels against
+// the canvas's, and every digit read off the canvas.
+async function checkSize(browser, url, glyphs, figures, options) {
+  const { width, height, dpr, touch } = options;
+  const name = `${width}x${height}@${dpr}${touch ? '-touch' : ''}`;
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: dpr,
+                                             hasTouch: !!touch, isMobile: !!touch });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.addInitScript(stubAudio);
+  await page.goto(url);
+  await waitForStart(page);
+  assert.equal(await page.isVisible('#keypad button[data-key="0"]'), !!touch,
+               `${name}: the keypad shows by itself on a touch screen only`);
+  const expected = touch ? await runSale(page, name, tapAll, TAP_END_PRESENTATION)
+                         : await runSale(page, name);
+  const layout = await checkLayout(page, name);
+  const canvas = await readCanvas(page);
+  const fit = layout.picture;
+  if (fit.filter === 'exact') compareExactBlocks(name, canvas, fit, expected);
+  const digits = checkDigitCells(name, canvas, fit, expected, glyphs);
+  const shown = await checkOnScreen(page, name);
+  await page.screenshot({ path: path.join(workDir, `size-${name}.png`) });
+  figures.push(`${name}: canvas ${canvas.width}x${canvas.height} device px (screenshot ` +
+               `${shown.shotWidth}x${shown.shotHeight}), picture ${fit.width}x${fit.height} at ` +
+               `${fit.x},${fit.y}, scale ${(fit.width / WIDTH).toFixed(4)} ${fit.filter}` +
+               (layout.keypadShown ? `, keypad ${layout.place.place} with ${layout.keys[0].w} px keys` : '') +
+               `; ${digits.cells} digit cells read right, nearest wrong digit at least ` +
+               `${digits.margin.toFixed(1)}x as far`);
+  assert.deepEqual(errors, []);
+  return { page, context, name, expected };
+}
+
+async function main() {
+  const { server, url } = await startServer();
+  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  const browser = await chromium.launch({ executablePath: findOnPath('chromium'), args });
+  const figures = [];
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 960 } });
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.addInitScript(stubAudio);
+
+    await page.goto(url);
+    await waitForStart(page);
+    const firstFrameMs = await page.evaluate(() => window.nusteligon.firstFrameMs);
+
+    // The presentation is running: its frames keep coming.
+    const framesBefore = await page.evaluate(() => window.nusteligon.frames);
+    await page.waitForFunction((n) => window.nusteligon.frames > n + 3, framesBefore);
+    await checkAxe(page, 'the presentation', figures);
+
+    // At a desk the keypad is not shown, only the button that shows it, and
+    // the full-screen button beside it.
+    assert.equal(await page.isVisible('#keypad button[data-key="5"]'), false);
+    assert.equal(await page.isVisible('#keypad-toggle'), true);
+    assert.equal(await page.isVisible('#fullscreen-button'), true);
+    assert.equal(await page.getAttribute('#keypad-toggle', 'aria-expanded'), 'false');
+
+    // Any key ends it; "x" means nothing on the work screen either, so the
+    // result is the same if the presentation had already run its course.
+    await pressAll(page, END_PRESENTATION);
+    // After a digit the live region says the active field and its amounts.
+    await pressAll(page, SALE.slice(0, 1));
+    await waitForKeysShown(page, 2);
+    assert.equal(await page.getAttribute('#spoken', 'aria-live'), 'polite');
+    assert.equal(await page.textContent('#spoken'),
+                 'Campo attivo A in euro, importo da pagare: 0.01 euro, 19 lire.');
+    await pressAll(page, SALE.slice(1));
+    let taken = END_PRESENTATION.length + SALE.length;
+    await waitForKeysShown(page, taken);
+    const sale = replayKeys('sale', [...END_PRESENTATION, ...SALE]);
+    compareWithReplay('sale', await readPicture(page), sale);
+    // 1280 x 960 is twice 640 x 480: the canvas holds the replay's picture
+    // doubled, pixel for pixel.
+    const deskLayout = await checkLayout(page, 'desk 1280x960');
+    assert.deepEqual([deskLayout.picture.width, deskLayout.picture.wholeScale], [1280, 2]);
+    compareExactBlocks('sale', await readCanvas(page), deskLayout.picture, sale);
+    await page.screenshot({ path: path.join(workDir, 'sale-page.png') });
+    await checkAxe(page, 'the work screen after a sale', figures);
+
+    // A screen reader finds the amounts of the sale as the screen shows them.
+    const tree = await page.locator('body').ariaSnapshot();
+    fs.writeFileSync(path.join(workDir, 'sale-accessibility.txt'), tree);
+    // (The tree folds runs of blanks into one.)
+    const folded = tree.replace(/\s+/g, ' ');
+    for (const line of ['A) Importo da pagare in EURO 12.50 in LIRE 24203',
+                        'B1) Parte contanti in EURO 20.00 in LIRE 38725',
+                        'B2) Parte contanti in EURO 2.58 in LIRE 5000',
+                        'Resto in EURO 10.08 in LIRE 19522',
+                        'Campo attivo B1 in euro, parte contanti: 20.00 euro, 38725 lire.']) {
+      assert.ok(folded.includes(line), `the accessibility tree holds "${line}"`);
+    }
+    const shadow = await page.textContent('#screen-text');
+    assert.equal(shadow.split('\n').length, 61, '60 lines, each ended');
+
+    // Idle on the work screen: how busy the tab is while nothing happens.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const metric = async () => {
+      const { metrics } = await cdp.send('Performance.getMetrics');
+      const get = (n) => metrics.find((m) => m.name === n).value;
+      return { task: get('TaskDuration'), script: get('ScriptDuration'), t: get('Timestamp') };
+    };
+    const textUpdates0 = await page.evaluate(() => window.nusteligon.textUpdates);
+    const idleFrames0 = await page.evaluate(() => window.nusteligon.frames);
+    const m0 = await metric();
+    await page.waitForTimeout(5000);
+    const m1 = await metric();
+    const idleFrames1 = await page.evaluate(() => window.nusteligon.frames);
+    const wall = m1.t - m0.t;
+    assert.ok(idleFrames1 > idleFrames0, 'the work screen keeps refreshing while idle');
+    // The text copy is replaced only when a character changes, not per pass.
+    assert.equal(await page.evaluate(() => window.nusteligon.textUpdates), textUpdates0);
+
+    // The floor for that figure, measured alike: a page that does nothing but
+    // put a whole 640 x 480 picture on a canvas from a 60 Hz timer.
+    const floorPage = await browser.newPage({ viewport: { width: 1280, height: 960 } });
+    await floorPage.setContent('<canvas width="640" height="480" style="width:1280px"></canvas>');
+    await floorPage.evaluate(() => {
+      const ctx = document.querySelector('canvas').getContext('2d', { alpha: false });
+      const image = new ImageData(640, 480);
+      let n = 0;
+      const tick = () => {
+        image.data[(n++ % 307200) * 4] = n & 255;
+        ctx.putImageData(image, 0, 0);
+        setTimeout(tick, 1000 / 60);
+      };
+      tick();
+    });
+    const floorCdp = await floorPage.context().newCDPSession(floorPage);
+    await floorCdp.send('Performance.enable');
+    const floorMetric = async () => {
+      const { metrics } = await floorCdp.send('Performance.getMetrics');
+      const get = (n) => metrics.find((m) => m.name === n).value;
+      return { task: get('TaskDuration'), t: get('Timestamp') };
+    };
+    const f0 = await floorMetric();
+    await floorPage.waitForTimeout(5000);
+    const f1 = await floorMetric();
+    await floorPage.close();
+    const floorBusy = (f1.task - f0.task) / (f1.t - f0.t);
+
+    // A refused digit beeps once, through a tone of its own.
+    assert.equal(await page.evaluate(() => window.__beeps), 0);
+    await pressAll(page, REFUSED_DIGIT);
+    taken += REFUSED_DIGIT.length;
+    await waitForKeysShown(page, taken);
+    const all = replayKeys('refused', [...END_PRESENTATION, ...SALE, ...REFUSED_DIGIT]);
+    assert.equal(all.counters.beeps, 1, 'the replay beeps once');
+    assert.equal(await page.evaluate(() => window.__beeps), all.counters.beeps);
+    // The PC speaker's bell pitch, as in the window: the timer over 1331.
+    assert.ok(Math.abs(await page.evaluate(() => window.__beepHz) - 1193180 / 1331) < 1e-6,
+              'the beep has the console bell pitch');
+    assert.equal(await page.evaluate(() => window.__audioResumed), true,
+                 'the audio context is resumed by a key press');
+    compareWithReplay('refused', await readPicture(page), all);
+
+    // The keyboard's numeric keypad: digits with NumLock on, the cursor keys
+    // with it off, told apart by the event's key alone.
+    await page.evaluate(() => {
+      window.__numpad = [];
+      window.addEventListener('keydown', (e) => window.__numpad.push([e.code, e.key, e.location]), true);
+    });
+    await pressNumpad(page, cdp, NUMPAD);
+    taken += NUMPAD.length;
+    await waitForKeysShown(page, taken);
+    assert.deepEqual(await page.evaluate(() => window.__numpad), NUMPAD.map(([c, k]) => [c, k, 3]));
+    const numpad = replayKeys('numpad', [...END_PRESENTATION, ...SALE, ...REFUSED_DIGIT,
+                                         ...NUMPAD.map((k) => [k[0], k[3]])]);
+    compareWithReplay('numpad', await readPicture(page), numpad);
+
+    // The keypad is there at a desk too, at a button's press, and taps into
+    // the same type-ahead as the keyboard.
+    await page.click('#keypad-toggle');
+    assert.equal(await page.isVisible('#keypad button[data-key="{BS}"]'), true);
+    assert.equal(await page.getAttribute('#keypad-toggle', 'aria-expanded'), 'true');
+    await page.waitForFunction(() => window.nusteligon.picture.areaWidth < 1280);
+    await checkLayout(page, 'desk with the keypad');
+    await page.click('#keypad button[data-key="{BS}"]');
+    await page.click('#keypad button[data-key="3"]');
+    taken += 2;
+    await waitForKeysShown(page, taken);
+    const clicked = replayKeys('clicked', [...END_PRESENTATION, ...SALE, ...REFUSED_DIGIT,
+                                           ...NUMPAD.map((k) => [k[0], k[3]]), ['', '{BS}'], ['', '3']]);
+    compareWithReplay('clicked', await readPicture(page), clicked);
+    await page.screenshot({ path: path.join(workDir, 'desk-keypad.png') });
+    // Hidden again, the keypad gives all its room back to the screen.
+    await page.click('#keypad-toggle');
+    assert.equal(await page.isVisible('#keypad button[data-key="{BS}"]'), false);
+    await page.waitForFunction(() => window.nusteligon.picture.areaWidth === 1280);
+    const deskAgain = await checkLayout(page, 'desk, the keypad hidden again');
+    compareExactBlocks('clicked', await readCanvas(page), deskAgain.picture, clicked);
+
+    // Full screen at the button's press, and back.
+    await page.click('#fullscreen-button');
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    await page.waitForSelector('#fullscreen-button[aria-pressed="true"]');
+    await page.click('#fullscreen-button');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.waitForSelector('#fullscreen-button[aria-pressed="false"]');
+
+    // The browser's own keys reach it: the page does not keep F5, F11,
+    // Ctrl+R, the zoom keys or Tab (the program ignores them anyway).
+    // Sent as script events, which the browser itself does not act on.
+    const browserKeys = await page.evaluate(() => {
+      const keys = [['F5', 'F5', {}], ['F11', 'F11', {}], ['r', 'KeyR', { ctrlKey: true }],
+                    ['+', 'Equal', { ctrlKey: true, shiftKey: true }], ['=', 'Equal', { ctrlKey: true }],
+                    ['-', 'Minus', { ctrlKey: true }], ['0', 'Digit0', { ctrlKey: true }],
+                    ['Tab', 'Tab', {}], ['Tab', 'Tab', { shiftKey: true }]];
+      return keys.map(([key, code, mods]) => {
+        const event = new KeyboardEvent('keydown', { key, code, bubbles: true, cancelable: true, ...mods });
+        window.dispatchEvent(event);
+        return [key, code, event.defaultPrevented];
+      });
+    });
+    for (const [key, code, prevented] of browserKeys) {
+      assert.equal(prevented, false, `${key} (${code}) reaches the browser`);
+    }
+    // The keys the program uses stay the program's.
+    const keptKeys = await page.evaluate(() => [['ArrowUp', 'ArrowUp'], ['Backspace', 'Backspace']]
+      .map(([key, code]) => {
+        const event = new KeyboardEvent('keydown', { key, code, bubbles: true, cancelable: true });
+        window.dispatchEvent(event);
+        return event.defaultPrevented;
+      }));
+    assert.deepEqual(keptKeys, [true, true]);
+
+    // ESC ends the program and the page says so, in Italian.
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.nusteligon.ended, null, { timeout: 20000 });
+    assert.equal(await page.evaluate(() => window.nusteligon.status), 0);
+    assert.equal(await page.isVisible('#ended'), true);
+    assert.equal(await page.isVisible('#screen'), false);
+    assert.match(await page.textContent('#ended'), /Il programma è terminato\./);
+    assert.equal(await page.textContent('#again'), 'Avvia di nuovo');
+    await page.screenshot({ path: path.join(workDir, 'ended-page.png') });
+    await checkAxe(page, 'the page after ESC', figures);
+
+    // Starting again runs the program afresh.
+    await page.click('#again');
+    await waitForStart(page);
+    assert.deepEqual(errors, []);
+    await page.close();
+
+    // The single file, opened from disk: no server, no network; everything
+    // it loads is inside it.
+    const single = await browser.newPage({ viewport: { width: 1280, height: 960 } });
+    const singleErrors = [];
+    const fetched = [];
+    single.on('pageerror', (e) => singleErrors.push(String(e)));
+    single.on('request', (r) => fetched.push(r.url()));
+    await single.addInitScript(stubAudio);
+    await single.goto('file://' + path.resolve(singleFile));
+    await waitForStart(single);
+    const singleFirstFrameMs = await single.evaluate(() => window.nusteligon.firstFrameMs);
+    await runSale(single, 'single-file');
+    assert.equal(await single.$('#single-file-link'), null, 'no link to itself');
+    assert.deepEqual(fetched.filter((u) => !u.startsWith('data:')), ['file://' + path.resolve(singleFile)]);
+    assert.deepEqual(singleErrors, []);
+    await single.close();
+
+    // The site's page opened from disk cannot fetch its WebAssembly: it says
+    // so, in Italian, with the reason, and points to the single file.
+    const fromDisk = await browser.newPage();
+    await fromDisk.goto('file://' + path.resolve(siteDir, 'index.html'));
+    await fromDisk.waitForFunction(() => window.nusteligon.failed, null, { timeout: 30000 });
+    const said = await fromDisk.textContent('#report');
+    assert.match(said, /^Il programma non può partire in questo browser\.\nMotivo: nusteligon\.wasm non si può caricare/);
+    assert.match(said, /aprire invece nusteligon\.html/);
+    assert.equal(await fromDisk.isVisible('#loading'), false);
+    // Its link leads to the one-file page, beside it in the site folder,
+    // which starts from disk.
+    const diskLink = await fromDisk.evaluate(() => document.querySelector('#report a').href);
+    assert.ok(fs.existsSync(url_.fileURLToPath(diskLink)), `${diskLink} is there`);
+    await fromDisk.addInitScript(stubAudio);
+    await fromDisk.click('#report a');
+    await waitForStart(fromDisk);
+    assert.equal(fromDisk.url(), diskLink);
+    await fromDisk.close();
+
+    // Whatever keeps the program from starting is said, with its reason.
+    const FAILURES = [
+      ['the script cannot be loaded', (p) => p.route('**/nusteligon.js', (r) => r.abort()),
+       /Motivo: il file nusteligon\.js non si può caricare\./],
+      ['the WebAssembly cannot be fetched', (p) => p.route('**/nusteligon.wasm', (r) => r.abort()),
+       /Motivo: nusteligon\.wasm non si può caricare/],
+      ['the browser has no WebAssembly', (p) => p.addInitScript(() => { delete window.WebAssembly; }),
+       /Motivo: questo browser non esegue WebAssembly\./],
+    ];
+    for (const [what, arrange, reason] of FAILURES) {
+      const failing = await browser.newPage();
+      await arrange(failing);
+      await failing.goto(url);
+      await failing.waitForFunction(() => window.nusteligon.failed, null, { timeout: 30000 });
+      const report = await failing.textContent('#report');
+      assert.match(report, /^Il programma non può partire in questo browser\./, what);
+      assert.match(report, reason, what);
+      assert.equal(await failing.isVisible('#report'), true, what);
+      assert.equal(await failing.isVisible('#loading'), false, what);
+      await checkAxe(failing, `the failure report (${what})`, figures);
+      await failing.close();
+    }
+
+    // The site hands out its one-file version, linked from the page.
+    const served = await fetch(url + 'nusteligon.html');
+    assert.equal(served.status, 200);
+    assert.ok(Buffer.from(await served.arrayBuffer()).equals(fs.readFileSync(singleFile)),
+              'the site serves the one-file page');
+    {
+      const linkPage = await browser.newPage();
+      await linkPage.addInitScript(stubAudio);
+      await linkPage.goto(url);
+      await waitForStart(linkPage);
+      assert.equal(await linkPage.getAttribute('#single-file-link', 'href'), 'nusteligon.html');
+      assert.match(await linkPage.getAttribute('#single-file-link', 'aria-label'), /Scarica la versione in un solo file/);
+      const [download] = await Promise.all([linkPage.waitForEvent('download'),
+                                            linkPage.click('#single-file-link')]);
+      assert.equal(download.suggestedFilename(), 'nusteligon.html');
+      await linkPage.close();
+    }
+
+    // Installable: the manifest and its icons, drawn by the program.
+    const manifest = JSON.parse(fs.readFileSync(path.join(siteDir, 'manifest.webmanifest'), 'utf8'));
+    assert.equal(manifest.display, 'standalone');
+    assert.ok(manifest.name && manifest.short_name && manifest.start_url && manifest.theme_color);
+    assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
+    for (const icon of manifest.icons) {
+      assert.deepEqual(pngSize(path.join(siteDir, icon.src)), icon.sizes.split('x').map(Number));
+    }
+    assert.deepEqual(pngSize(path.join(siteDir, 'favicon-32.png')), [32, 32]);
+
+    // Offline after one visit: the service worker keeps the site's files
+    // under a name made of their hash; with the network off and the server
+    // gone, a reload starts the program and runs a sale. A copy of the site
+    // is served, so that a new build of it can be made below.
+    const copy = path.join(workDir, 'site-copy');
+    fs.rmSync(copy, { recursive: true, force: true });
+    fs.cpSync(siteDir, copy, { recursive: true });
+    const own = await startServer(copy);
+    const offline = await browser.newContext({ viewport: { width: 1280, height: 960 } });
+    const visit = await offline.newPage();
+    await visit.addInitScript(stubAudio);
+    await visit.goto(own.url);
+    await waitForStart(visit);
+    await visit.evaluate(() => navigator.serviceWorker.ready);
+    await visit.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    const cacheName = () => /const CACHE = '([^']+)'/.exec(fs.readFileSync(path.join(copy, 'sw.js'), 'utf8'))[1];
+    const version = cacheName();
+    assert.deepEqual(await visit.evaluate(() => caches.keys()), [version]);
+
+    // The first visit's page came from the network, not from a kept build:
+    // the worker's arrival is no news to it.
+    assert.equal(await visit.evaluate(() => window.nusteligon.updateOffered), false);
+    // From now on the page starts from the kept files.
+    await visit.reload();
+    await waitForStart(visit);
+    assert.equal(await visit.evaluate(() => window.nusteligon.updateOffered), false,
+                 'no notice while the kept build is the newest');
+
+    // A new build (here: the page changed, and the packaging step run again)
+    // is a new cache name. The next load starts from the kept old build, and
+    // the page says at once that a new one is there, with an "Aggiorna"
+    // button; a sale under way goes on until the user presses it.
+    let published = 0;
+    const publish = (mark) => {
+      fs.appendFileSync(path.join(copy, 'index.html'), `<!-- ${mark} -->\n`);
+      const repack = childProcess.spawnSync('python3', [
+        path.join(__dirname, '..', '..', '..', 'platform', 'web', 'package_site.py'), copy,
+        path.join(buildDir, 'single', 'nusteligon.js'), path.join(workDir, 'repacked.html')],
+        { encoding: 'utf8' });
+      assert.equal(repack.status, 0, repack.stderr);
+      // The test server tells a changed file by its modification time in
+      // whole seconds, and the browser asks it whether sw.js changed since:
+      // the new build is dated later, as a real one would be.
+      const later = new Date(Date.now() + 5000 * ++published);
+      for (const f of ['index.html', 'sw.js', 'manifest.webmanifest', 'nusteligon.html']) {
+        fs.utimesSync(path.join(copy, f), later, later);
+      }
+      return cacheName();
+    };
+    const newVersion = publish('a new build');
+    assert.notEqual(newVersion, version);
+    const reloadedAt = Date.now();
+    await visit.reload();
+    await waitForStart(visit);
+    await visit.evaluate(() => { window.__sameDocument = true; });
+    await pressAll(visit, [...END_PRESENTATION, ...SALE.slice(0, 6)]);
+    await visit.waitForSelector('#update-button', { state: 'visible', timeout: 30000 });
+    const noticeMs = Date.now() - reloadedAt;
+    assert.match(await visit.textContent('#update-button'), /Aggiorna/);
+    await pressAll(visit, SALE.slice(6));
+    await waitForKeysShown(visit, END_PRESENTATION.length + SALE.length);
+    await visit.waitForFunction((v) => caches.keys().then((k) => k.join() === v), newVersion);
+    await visit.waitForTimeout(1000);
+    assert.equal(await visit.evaluate(() => window.__sameDocument), true,
+                 'no reload behind the user\'s back');
+    compareWithReplay('during-update', await readPicture(visit), sale);
+    await visit.screenshot({ path: path.join(workDir, 'update-notice.png') });
+    await checkAxe(visit, 'the work screen with the update notice', figures);
+    // The button brings the new build.
+    await Promise.all([visit.waitForNavigation(), visit.click('#update-button')]);
+    await waitForStart(visit);
+    assert.match(await pageComments(visit), /a new build/);
+    assert.equal(await visit.evaluate(() => window.nusteligon.updateOffered), false);
+    figures.push(`update notice shown ${noticeMs} ms after the reload that found the new build`);
+    own.server.kill();
+    await offline.setOffline(true);
+    await visit.reload();
+    await waitForStart(visit);
+    await runSale(visit, 'offline');
+    // The server comes back with a newer build: the next load asks for it
+    // and says so.
+    const back = await startServer(copy, own.port);
+    await offline.setOffline(false);
+    const thirdVersion = publish('a third build');
+    const backAt = Date.now();
+    await visit.reload();
+    await waitForStart(visit);
+    await visit.waitForSelector('#update-button', { state: 'visible', timeout: 30000 });
+    figures.push(`update notice shown ${Date.now() - backAt} ms after a reload once the server ` +
+                 'came back with a newer build');
+    await Promise.all([visit.waitForNavigation(), visit.click('#update-button')]);
+    await waitForStart(visit);
+    assert.match(await pageComments(visit), /a third build/);
+    assert.deepEqual(await visit.evaluate(() => caches.keys()), [thirdVersion]);
+    back.server.kill();
+    await offline.close();
+
+    // At the sizes and densities of today's screens the canvas fills the
+    // page's free area by the rule, in device pixels, shows on screen one
+    // for one, and every digit reads right.
+    const glyphs = digitGlyphs();
+    const SIZES = [
+      { width: 360, height: 640, dpr: 1.5, touch: true },
+      { width: 844, height: 390, dpr: 3, touch: true },
+      { width: 390, height: 844, dpr: 3, touch: true },
+      { width: 600, height: 450, dpr: 1 },
+      { width: 1920, height: 947, dpr: 1 },
+      { width: 1536, height: 758, dpr: 1.25 },
+      { width: 1280, height: 960, dpr: 1 },
+    ];
+    const sizeFigures = [];
+    for (const size of SIZES) {
+      const { page: sized, context, name, expected } =
+        await checkSize(browser, url, glyphs, sizeFigures, size);
+      if (size.touch) {
+        await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}.png`) });
+        // Hidden, the keypad leaves the whole page to the screen; the
+        // buttons stand in a corner clear of the picture.
+        const area = () => `${window.nusteligon.picture.areaWidth}x${window.nusteligon.picture.areaHeight}`;
+        const before = await sized.evaluate(area);
+        await sized.tap('#keypad-toggle');
+        await sized.waitForFunction(`(${area})() !== ${JSON.stringify(before)}`);
+        const hidden = await checkLayout(sized, `${name}, the keypad hidden`);
+        const clear = await sized.evaluate(() => {
+          const r = devicePixelRatio, p = window.nusteligon.picture;
+          const b = document.getElementById('controls').getBoundingClientRect();
+          return b.left * r >= p.x + p.width || b.top * r >= p.y + p.height - 56 * p.height / 480;
+        });
+        assert.ok(clear, `${name}: the buttons cover no text of the picture`);
+        await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}-hidden.png`) });
+        sizeFigures.push(`${name}, the keypad hidden: canvas ${hidden.canvasPixels.join('x')}, picture ` +
+                         `${hidden.picture.width}x${hidden.picture.height}`);
+        await sized.tap('#keypad-toggle');
+        await sized.waitForFunction(`(${area})() === ${JSON.stringify(before)}`);
+      }
+      if (size.width === 844) {
+        // Turned upright: laid out again, the picture scaled again.
+        await sized.setViewportSize({ width: 390, height: 844 });
+        await sized.waitForFunction(() => window.nusteligon.layout.place === 'below');
+        await sized.waitForFunction(() => window.nusteligon.picture.areaWidth === 1170);
+        const turned = await checkLayout(sized, `${name} turned upright`);
+        checkDigitCells(`${name} turned`, await readCanvas(sized), turned.picture, expected, glyphs);
+        sizeFigures.push(`${name} turned upright: canvas ${turned.canvasPixels.join('x')}, picture ` +
+                         `${turned.picture.width}x${turned.picture.height}`);
+      }
+      if (size.width === 1920) {
+        // Zoomed to 150 %: the page is 1280 x 631 CSS pixels at 1.5 device
+        // pixels each. Without the keypad the picture keeps the window's
+        // device pixels; with it, the keys grow and the picture takes the
+        // rest.
+        const cdp = await context.newCDPSession(sized);
+        await cdp.send('Emulation.setDeviceMetricsOverride',
+                       { width: 1280, height: 631, deviceScaleFactor: 1.5, mobile: false });
+        await sized.waitForFunction(() => window.devicePixelRatio === 1.5);
+        await sized.waitForFunction(() => window.nusteligon.picture.areaWidth === 1920);
+        const zoomed = await checkLayout(sized, `${name} zoomed to 150%`);
+        await sized.click('#keypad-toggle');
+        await sized.waitForFunction(() => window.nusteligon.picture.areaWidth < 1900);
+        const zoomedKeys = await checkLayout(sized, `${name} zoomed, with the keypad`);
+        checkDigitCells(`${name} zoomed`, await readCanvas(sized), zoomedKeys.picture, expected, glyphs);
+        await cdp.send('Emulation.setDeviceMetricsOverride',
+                       { width: 1920, height: 947, deviceScaleFactor: 1, mobile: false });
+        await sized.waitForFunction(() => window.devicePixelRatio === 1);
+        await sized.waitForFunction((w) => window.nusteligon.picture.areaWidth !== w,
+                                    zoomedKeys.picture.areaWidth);
+        const unzoomedKeys = await checkLayout(sized, `${name} at 100%, with the keypad`);
+        sizeFigures.push(`${name} zoomed to 150%: picture ${zoomed.picture.width}x${zoomed.picture.height}; ` +
+                         `with the keypad at 150% ${zoomedKeys.picture.width}x${zoomedKeys.picture.height} ` +
+                         `(keys ${zoomedKeys.keys[0].w} CSS px), at 100% ` +
+                         `${unzoomedKeys.picture.width}x${unzoomedKeys.picture.height}`);
+      }
+      await context.close();
+    }
+
+    const siteFiles = fs.readdirSync(siteDir).sort();
+    const site = siteFiles.map((f) => sizeOf(path.join(siteDir, f)))
+      .reduce((a, b) => ({ plain: a.plain + b.plain, gzip: a.gzip + b.gzip }), { plain: 0, gzip: 0 });
+    figures.push(`time from navigation to the first frame: site ${firstFrameMs.toFixed(1)} ms, ` +
+                 `single file ${singleFirstFrameMs.toFixed(1)} ms`);
+    figures.push(`idle work screen over ${wall.toFixed(2)} s: main thread busy ` +
+                 `${(100 * (m1.task - m0.task) / wall).toFixed(1)}% (script ` +
+                 `${(100 * (m1.script - m0.script) / wall).toFixed(1)}%), ` +
+                 `${((idleFrames1 - idleFrames0) / wall).toFixed(1)} frames/s; floor (a bare ` +
+                 `60 Hz full-canvas putImageData loop) ${(100 * floorBusy).toFixed(1)}%, ratio ` +
+                 `${((m1.task - m0.task) / wall / floorBusy).toFixed(2)}`);
+    for (const f of siteFiles) figures.push(sizeLine(`site/${f}`, sizeOf(path.join(siteDir, f))));
+    figures.push(sizeLine(`the site (${siteFiles.length} files)`, site));
+    figures.push(sizeLine('nusteligon.html', sizeOf(singleFile)));
+    figures.push(...sizeFigures);
+    for (const line of figures) console.log(line);
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
