@@ -9,11 +9,16 @@
 # same way on the same server, the floor nus_sdl_floor too (its lines with
 # NUS_SDL_TRACE=1): a bare SDL2 window set up and paced as the host's,
 # showing one unchanged image; the host's figures are printed beside the
-# floor's and as host / floor.
-#   bench/sdl_figures.sh [BUILD_DIR] [RUNS]
+# floor's and as host / floor. SCREEN (default 1600x1200) is the virtual
+# screen's size; options after it go to the host (--fullscreen, --integer),
+# never to the floor, which always shows its window at twice the size.
+#   bench/sdl_figures.sh [BUILD_DIR] [RUNS] [SCREEN] [HOST OPTION...]
+#   bench/sdl_figures.sh build/release 5 1366x768 --fullscreen
 set -euo pipefail
 build=${1:-build/release}
 runs=${2:-5}
+screen=${3:-1600x1200}
+host_options=("${@:4}")
 host=$(realpath "$build/bench/nusteligon-traced")
 floor=$(realpath "$build/bench/nus_sdl_floor")
 for p in "$host" "$floor"; do [ -x "$p" ] || { echo "no program at $p (build it first)" >&2; exit 2; }; done
@@ -23,10 +28,11 @@ work=$(mktemp -d)
 xvfb=
 cleanup() { [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-Xvfb -displayfd 5 -screen 0 1600x1200x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
+Xvfb -displayfd 5 -screen 0 "${screen}x24" -nolisten tcp 5>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 # CPU time of every thread of a process, in nanoseconds (exact, where the
@@ -34,20 +40,21 @@ median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
-# measure NAME PROGRAM RUN: one run of one program, figures appended to
-# $work/NAME.{first,rss,cpu,fps,latency}.
+# measure NAME PROGRAM RUN [OPTION...]: one run of one program, figures
+# appended to $work/NAME.{first,rss,cpu,fps,latency}.
 measure() {
-  local name=$1 program=$2 run=$3
+  local name=$1 program=$2 run=$3 command=$2 option
+  for option in "${@:4}"; do command+=" $(printf %q "$option")"; done
   local log=$work/$name$run.log start=$work/$name$run.start
   # The previous run's window must be gone before this run looks for its own.
   for _ in $(seq 100); do xdotool search --name "$title" >/dev/null 2>&1 || break; sleep 0.05; done
   # Start time taken in the shell that then becomes the program.
-  NUS_SDL_TRACE=1 script -qefc "bash -c 'echo \${EPOCHREALTIME/./} >$start; exec $program'" /dev/null \
+  NUS_SDL_TRACE=1 script -qefc "bash -c 'echo \${EPOCHREALTIME/./} >$start; exec $command'" /dev/null \
     </dev/null >"$log" 2>&1 &
   local runner=$!
   local wid pid
   wid=$(timeout 10 xdotool search --sync --name "$title" | head -n1)
-  pid=$(pgrep -n -f "^$program$")
+  pid=$(pgrep -n -f "^$program( |$)")
   xdotool windowfocus --sync "$wid"
   xdotool key space
   sleep 1
@@ -75,9 +82,9 @@ measure() {
 for run in $(seq "$runs"); do
   # Alternating which goes first, so neither always meets a fresher server.
   if (( run % 2 )); then
-    measure host "$host" "$run"; measure floor "$floor" "$run"
+    measure host "$host" "$run" "${host_options[@]}"; measure floor "$floor" "$run"
   else
-    measure floor "$floor" "$run"; measure host "$host" "$run"
+    measure floor "$floor" "$run"; measure host "$host" "$run" "${host_options[@]}"
   fi
 done
 
@@ -89,7 +96,8 @@ figure() {  # figure NAME FILE SCALE FORMAT TARGET
   printf '%-44s %9s %9s %11s   %s\n' "$1" "$h" "$f" \
     "$(awk -v h="$h" -v f="$f" 'BEGIN {if (f > 0) printf "%.2f", h / f; else print "n/a"}')" "$5"
 }
-echo "runs: $runs of each, alternating (Xvfb, no vsync, paced at 60 Hz: one refresh = $period_ms ms)"
+echo "runs: $runs of each, alternating (Xvfb ${screen}, no vsync, paced at 60 Hz: one refresh = $period_ms ms)"
+echo "host options: ${host_options[*]:-(none)}"
 echo "medians; floor: $floor"
 printf '%-44s %9s %9s %11s   %s\n' "" host floor host/floor "target (host)"
 figure "first frame after process start, ms" first 1 "%.1f" "< 100"

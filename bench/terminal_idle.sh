@@ -51,7 +51,7 @@ measure() {
   awk -v c="$((c1 - c0))" -v a="$w0" -v b="$w1" 'BEGIN{printf "%.3f\n", 100 * c / 1e9 / (b - a)}'
 }
 
-for run in $(seq "$runs"); do
+for _ in $(seq "$runs"); do
   measure "$host" >>"$dir/host"
   measure "$floor" >>"$dir/floor"
 done

@@ -54,7 +54,6 @@ struct KeyQueue {
 
   bool Push(const KeyCode& key);  // false (key lost) when full
   bool Pop(KeyCode& key);
-  void Clear() { head = count = 0; }
 };
 
 // One poll that never waits: an empty KeyCode when no key waits. Shows what

@@ -22,7 +22,8 @@ enum OptionId {
   OPT_TERMINAL,
   OPT_FULLSCREEN,
   OPT_SCALE,
-  OPT_MUTE
+  OPT_MUTE,
+  OPT_INTEGER
 };
 
 constexpr option LONG_OPTIONS[] = {
@@ -33,6 +34,7 @@ constexpr option LONG_OPTIONS[] = {
     {"fullscreen", no_argument, nullptr, OPT_FULLSCREEN},
     {"scale", required_argument, nullptr, OPT_SCALE},
     {"mute", no_argument, nullptr, OPT_MUTE},
+    {"integer", no_argument, nullptr, OPT_INTEGER},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -113,6 +115,11 @@ ParsedOptions ParseOptions(int argc, char* const* argv) {
       case OPT_MUTE:
         parsed.host.mute = true;
         break;
+      case OPT_INTEGER:
+        parsed.host.integer = true;
+        windowOnly = true;
+        windowOnlyName = "--integer";
+        break;
       case ':':
         return Problem("manca il valore di " + Shown(word));
       default: {
@@ -149,8 +156,8 @@ ParsedOptions ParseOptions(int argc, char* const* argv) {
 
 void PrintUsage(std::FILE* out) {
   std::fputs(
-      "Uso: nusteligon [--window | --terminal] [--fullscreen] [--scale N] [--mute]\n"
-      "                [-h | --help] [-V | --version]\n",
+      "Uso: nusteligon [--window | --terminal] [--fullscreen] [--scale N] [--integer]\n"
+      "                [--mute] [-h | --help] [-V | --version]\n",
       out);
 }
 
@@ -168,7 +175,8 @@ void PrintHelp(std::FILE* out) {
                "  --window       solo la finestra: se non si apre, il programma lo dice e finisce\n"
                "  --terminal     solo il terminale (almeno 80 colonne per 60 righe)\n"
                "  --fullscreen   finestra a tutto schermo (Alt+Invio passa dall'una all'altro)\n"
-               "  --scale N      finestra di N volte 640 x 480 punti, N da %d a %d\n"
+               "  --scale N      finestra N volte 640 x 480, N da %d a %d (meno, se non entra)\n"
+               "  --integer      immagine ingrandita solo di volte intere (bande nere attorno)\n"
                "  --mute         nessun segnale acustico\n"
                "  -h, --help     questo aiuto\n"
                "  -V, --version  la versione del programma\n"

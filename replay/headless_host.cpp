@@ -10,11 +10,7 @@ namespace nus {
 
 HeadlessHost::HeadlessHost(ReplayScript script) : script_(std::move(script)) {}
 
-bool HeadlessHost::EnterDisplay() {
-  if (failDisplay_) return false;
-  displayed_ = true;
-  return true;
-}
+bool HeadlessHost::EnterDisplay() { return !failDisplay_; }
 
 void HeadlessHost::Present(const GraphicsSurface&) {}
 
@@ -119,8 +115,7 @@ std::string TextView(const GraphicsSurface& surface) {
 bool WriteTextView(const GraphicsSurface& surface, const std::string& path, std::string& error) {
   const std::string view = TextView(surface);
   ReplacingFile file(path);
-  FILE* f = file.Stream();
-  const bool ok = f && std::fwrite(view.data(), 1, view.size(), f) == view.size();
+  const bool ok = file.Write(view.data(), view.size());
   return file.Commit(ok, error);
 }
 

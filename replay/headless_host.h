@@ -21,13 +21,12 @@ class HeadlessHost final : public Host {
   void Bell() override {}
   bool KeysRedirected() override { return true; }
   void WriteReport(std::string_view text) override;
-  void RestoreDisplay() override { displayed_ = false; }
+  void RestoreDisplay() override {}
 
   // A failed capture (disk full, folder gone since parsing) is reported here
   // and ends the run; the replay tool then exits with status 2.
   const std::string& CaptureError() const { return captureError_; }
   const std::string& Report() const { return report_; }
-  bool Displayed() const { return displayed_; }
   // Hundredths since midnight of the virtual clock (12:00:00.00 at start).
   uint64_t ClockHundredths() const;
   void FailDisplay() { failDisplay_ = true; }
@@ -39,7 +38,6 @@ class HeadlessHost final : public Host {
   bool inWait_ = false;
   uint64_t clockBase_ = 12ull * 3600 * 100;  // hundredths
   uint64_t ticks_ = 0;
-  bool displayed_ = false;
   bool failDisplay_ = false;
   std::string report_;
   std::string captureError_;

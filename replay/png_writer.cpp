@@ -22,17 +22,29 @@ void ScreenRowRgb(const GraphicsSurface& surface, int y, uint8_t (&row)[SCREEN_W
 }
 
 #if NUS_HAVE_PNG
+namespace {
+
+// libpng's own handlers print to standard error and lose errno; these leave
+// the cause to the file, which keeps it for the one message the tool gives.
+void PngWrite(png_structp png, png_bytep data, size_t size) {
+  if (!static_cast<ReplacingFile*>(png_get_io_ptr(png))->Write(data, size)) png_error(png, "write");
+}
+void PngFlush(png_structp) {}
+[[noreturn]] void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
 bool WriteScreenPng(const GraphicsSurface& surface, const std::string& path, std::string& error) {
   ReplacingFile file(path);
-  FILE* f = file.Stream();
-  if (!f) return file.Commit(false, error);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!file.IsOpen()) return file.Commit(false, error);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   static png_byte row[SCREEN_WIDTH * 3];
   volatile bool ok = png && info;
   if (ok && setjmp(png_jmpbuf(png))) ok = false;
   if (ok) {
-    png_init_io(png, f);
+    png_set_write_fn(png, &file, PngWrite, PngFlush);
     png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -53,14 +65,11 @@ bool WriteScreenPng(const GraphicsSurface&, const std::string&, std::string& err
 #endif
 
 bool WriteScreenRgb(const GraphicsSurface& surface, const std::string& path, std::string& error) {
+  // The whole image in one write.
+  static uint8_t rows[SCREEN_HEIGHT][SCREEN_WIDTH * 3];
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) ScreenRowRgb(surface, y, rows[y]);
   ReplacingFile file(path);
-  FILE* f = file.Stream();
-  static uint8_t row[SCREEN_WIDTH * 3];
-  bool ok = f != nullptr;
-  for (int y = 0; ok && y < SCREEN_HEIGHT; ++y) {
-    ScreenRowRgb(surface, y, row);
-    ok = std::fwrite(row, 1, sizeof row, f) == sizeof row;
-  }
+  const bool ok = file.Write(rows, sizeof rows);
   return file.Commit(ok, error);
 }
 

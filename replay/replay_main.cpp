@@ -14,6 +14,7 @@
 
 #include "app/program.h"
 #include "console/run_counters.h"
+#include "replay/capture_file.h"
 #include "replay/headless_host.h"
 
 #ifndef NUS_VERSION
@@ -44,7 +45,6 @@ const char HELP[] =
     "cannot be written, or output that cannot be written.\n";
 
 // Everything this tool prints on standard output is checked here, so a
-// failed write is noticed however it happens.
 // failed write is noticed however it happens (fflush reports a delayed
 // failure; ferror one that an earlier write already met).
 int StdoutErrno = 0;
@@ -144,6 +144,9 @@ int main(int argc, char** argv) {
     return TOOL_FAILURE;
   }
 
+  // From here captures are written: one cut short by a signal leaves no
+  // temporary file behind.
+  nus::RemoveUnfinishedCaptureOnEndingSignals();
   nus::HeadlessHost host(std::move(script));
   const int status = nus::RunProgram(host);
   if (!host.CaptureError().empty()) {

@@ -1,5 +1,6 @@
 #include "replay/replay_script.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -308,6 +309,10 @@ std::string CaptureTargetProblem(const std::string& path) {
       return where + "it is a folder";
     } else if (!S_ISREG(st.st_mode)) {
       return where + "it exists and is not a regular file";
+    } else if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 || !(st.st_mode & 0222)) {
+      // Replacing the file would get round its mode; a file nobody may
+      // write is kept even from a user who passes every check.
+      return where + "the file is not writable";
     }
   } else if (errno != ENOENT) {
     return where + std::strerror(errno);

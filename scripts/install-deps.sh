@@ -23,7 +23,7 @@ test_packages=(
   xvfb xauth xdotool imagemagick tmux
   openbox x11-utils
   clang libclang-rt-14-dev
-  desktop-file-utils appstream groff-base dpkg-dev file lintian
+  desktop-file-utils appstream groff-base dpkg-dev file lintian shellcheck
   g++-s390x-linux-gnu qemu-user
   debhelper diffoscope-minimal
 )

@@ -11,9 +11,12 @@ step="installing the packages"
 # PASSED only once the last step has finished: a run cut short by a signal
 # ends with the status of whatever ran last, which may well be 0.
 finished=no
-trap 'status=$?
-if [ "$finished" = yes ] && [ "$status" -eq 0 ]; then echo "test.sh: PASSED (release, asan, fuzz)"
-else echo "test.sh: FAILED while $step (status $status)"; fi' EXIT
+verdict() {
+  local status=$?
+  if [ "$finished" = yes ] && [ "$status" -eq 0 ]; then echo "test.sh: PASSED (release, asan, fuzz)"
+  else echo "test.sh: FAILED while $step (status $status)"; fi
+}
+trap verdict EXIT
 for signal in HUP INT TERM; do
   # shellcheck disable=SC2064
   trap "step=\"\$step, stopped by SIG$signal\"; exit 1" "$signal"
@@ -25,7 +28,7 @@ jobs=$(nproc)
 for preset in release asan; do
   echo "== $preset"
   step="configuring the $preset preset"
-  cmake --preset "$preset" -DNUS_WITH_TESTS=ON -DNUS_WITH_BENCH=$([ "$preset" = asan ] && echo OFF || echo ON) >/dev/null
+  cmake --preset "$preset" -DNUS_WITH_TESTS=ON -DNUS_WITH_BENCH="$([ "$preset" = asan ] && echo OFF || echo ON)" >/dev/null
   step="building the $preset preset"
   cmake --build --preset "$preset" -j "$jobs"
   step="running the $preset tests"

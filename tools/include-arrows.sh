@@ -25,7 +25,10 @@ set -eu
 root=${1:-"$(dirname "$0")/.."}
 cd "$root" || exit 2
 
-find . \( -name .git -o -name node_modules -o -path './build*' \) -prune -o \
+# Build trees inside the source (the presets' build*, Debian's obj-* and its
+# staging under debian/) hold generated sources, which are nobody's layer.
+find . \( -name .git -o -name node_modules -o -path './build*' -o -path './obj-*' \
+  -o -path './debian' \) -prune -o \
   -type f \( -name '*.cpp' -o -name '*.h' \) -print |
   sed 's|^\./||' | LC_ALL=C sort |
   while IFS= read -r file; do

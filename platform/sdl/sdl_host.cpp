@@ -2,6 +2,11 @@
 // rate at most, copying only the cells that changed since the last refresh:
 // the work screen redraws on every pass and its address changes colour every
 // time, so a whole-window copy per refresh would keep a core busy for nothing.
+// The picture is placed and scaled by the rule shared with the browser
+// (platform/shared/picture_fit.h), drawn straight into X's own window
+// framebuffer: SDL's renderer has no area filter for pictures below 640 x
+// 480, and its linear scaling would put a texture and, on a machine without
+// a graphics card, a software OpenGL behind the window.
 //
 // Built with NUS_SDL_TRACE=1 (the benchmark's copy only), it writes a line on
 // standard error for each key it takes and each frame it shows, with the
@@ -28,6 +33,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_view.h"
 #include "platform/sdl/sdl_x11.h"
+#include "platform/shared/picture_fit.h"
 #include "platform/shared/shown_text.h"
 #include "presentation/icon.h"
 
@@ -109,8 +115,7 @@ class SdlHost final : public Host {
   void Service();
   void Handle(const SDL_Event& event);
   void ShowFrame();
-  void DrawRect(SDL_Surface* target, const ViewRect& view, int x0, int y0, int x1, int y1);
-  void MapPalette(const SDL_PixelFormat* format);
+  FitRect DrawPicture(SDL_Surface* target, int x0, int y0, int x1, int y1);
   void OpenAudio();
   void SetFullscreen(bool on);
 
@@ -131,8 +136,12 @@ class SdlHost final : public Host {
   bool pending_ = false;     // surface handed over and not yet on view
   bool wholeWindow_ = true;  // bars and image must be redrawn in full
   uint8_t shown_[SCREEN_HEIGHT][SCREEN_WIDTH] = {};
-  Uint32 colours_[16] = {};
-  Uint32 mappedFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+  // The picture on view in RGB, the scaling's input; where and how it is
+  // scaled in the window; and, for a window whose pixels are not 32-bit
+  // RGB words, a picture-sized copy that SDL converts on the way in.
+  uint8_t rgb_[SCREEN_HEIGHT * SCREEN_WIDTH * 3] = {};
+  PictureFit fit_{};
+  SDL_Surface* staging_ = nullptr;
 
   KeyQueue keys_;
   SdlKeyTranslator translator_;
@@ -162,20 +171,34 @@ bool SdlHost::EnterDisplay() {
     }
     sdlStarted_ = true;
   }
-  int scale = options_.scale;
-  if (scale <= 0) {
-    SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    scale = StartingScale(usable.w, usable.h);
+  // A window larger than the usable desktop would put its title bar, and
+  // with it the way to move or close it, off the screen.
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+  const WindowStart start = StartingWindow(usable.w, usable.h, options_.scale);
+  if (options_.scale > 0 && start.scale < options_.scale) {
+    if (start.scale > 0)
+      std::fprintf(stderr,
+                   "nusteligon: la scala %d (%d x %d) non entra nello spazio libero dello "
+                   "schermo (%d x %d): la finestra si apre alla scala %d (%d x %d)\n",
+                   options_.scale, SCREEN_WIDTH * options_.scale, SCREEN_HEIGHT * options_.scale,
+                   usable.w, usable.h, start.scale, start.width, start.height);
+    else
+      std::fprintf(stderr,
+                   "nusteligon: la scala %d (%d x %d) non entra nello spazio libero dello "
+                   "schermo (%d x %d): la finestra si apre a %d x %d, con l'immagine ridotta\n",
+                   options_.scale, SCREEN_WIDTH * options_.scale, SCREEN_HEIGHT * options_.scale,
+                   usable.w, usable.h, start.width, start.height);
   }
   window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale,
-                             SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                             start.width, start.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!window_) {
     std::fprintf(stderr, "nusteligon: impossibile aprire la finestra: %s\n", SDL_GetError());
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  // Not smaller than once by hand, unless the desktop itself is smaller.
+  SDL_SetWindowMinimumSize(window_, std::min(SCREEN_WIDTH, start.width),
+                           std::min(SCREEN_HEIGHT, start.height));
   SetIcon(window_);
   xFd_ = XConnectionFd(window_);
   SDL_StartTextInput();
@@ -197,6 +220,8 @@ bool SdlHost::EnterDisplay() {
 void SdlHost::RestoreDisplay() {
   if (audio_) SDL_CloseAudioDevice(audio_);
   audio_ = 0;
+  if (staging_) SDL_FreeSurface(staging_);
+  staging_ = nullptr;
   if (window_) {
     SDL_DestroyWindow(window_);
   }
@@ -259,6 +284,11 @@ void SdlHost::Service() {
   SDL_Event event;
   while (window_ && SDL_PollEvent(&event)) Handle(event);
   if (window_ && pending_ && (!anyShown_ || Slot() > shownSlot_)) ShowFrame();
+  // The sound device is opened once the first frame is on view, before any
+  // beep is due: finding it means SDL trying its sound servers and drivers
+  // in turn (3 ms with no sound card at all, more where a sound server has
+  // to answer), time that at start-up would hold back the window's first
+  // frame, and at the first refused digit that key's frame and the beep.
   if (anyShown_ && !audioTried_ && !options_.mute) OpenAudio();
 }
 
@@ -336,53 +366,49 @@ void SdlHost::SetFullscreen(bool on) {
   pending_ = surface_ != nullptr;
 }
 
-void SdlHost::MapPalette(const SDL_PixelFormat* format) {
-  if (format->format == mappedFormat_) return;
-  for (int i = 0; i < 16; ++i)
-    colours_[i] =
-        SDL_MapRGB(format, STANDARD_PALETTE[i].r, STANDARD_PALETTE[i].g, STANDARD_PALETTE[i].b);
-  mappedFormat_ = format->format;
-}
-
-// Draws source pixels [x0, x1) x [y0, y1) into the window at the view's scale,
-// each pixel a scale x scale block, clipped to the window.
-void SdlHost::DrawRect(SDL_Surface* target, const ViewRect& view, int x0, int y0, int x1, int y1) {
-  const int s = view.scale;
-  const int bpp = target->format->BytesPerPixel;
-  auto* base = static_cast<uint8_t*>(target->pixels);
-  const int dx0 = std::max(0, view.x + x0 * s), dx1 = std::min(target->w, view.x + x1 * s);
-  if (dx0 >= dx1) return;
-  for (int y = y0; y < y1; ++y) {
-    const int dyFirst = view.y + y * s;
-    const uint8_t* source = surface_->pixels[y];
-    int firstRow = -1;
-    for (int r = 0; r < s; ++r) {
-      const int dy = dyFirst + r;
-      if (dy < 0 || dy >= target->h) continue;
-      uint8_t* line = base + static_cast<ptrdiff_t>(dy) * target->pitch;
-      if (firstRow >= 0) {
-        // Every row of a block is the same: copy the first one.
-        const uint8_t* first = base + static_cast<ptrdiff_t>(firstRow) * target->pitch;
-        std::memcpy(line + dx0 * bpp, first + dx0 * bpp, static_cast<size_t>((dx1 - dx0) * bpp));
-        continue;
-      }
-      firstRow = dy;
-      for (int dx = dx0; dx < dx1; ++dx) {
-        const Uint32 colour = colours_[source[(dx - view.x) / s] & 15];
-        if (bpp == 4)
-          reinterpret_cast<Uint32*>(line)[dx] = colour;
-        else
-          std::memcpy(line + dx * bpp, &colour, static_cast<size_t>(bpp));
-      }
-    }
+// Scales picture pixels [x0, x1) x [y0, y1) into the window at fit_, and
+// returns the window pixels written, from the picture's corner.
+FitRect SdlHost::DrawPicture(SDL_Surface* target, int x0, int y0, int x1, int y1) {
+  // 32-bit words whose bytes in memory are B, G, R, (A) or R, G, B, (A) take
+  // the scaled pixels directly; X's framebuffers are the first.
+  const Uint32 format = target->format->format;
+  const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+  const bool bgra = format == (little ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_BGRA8888) ||
+                    format == (little ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_BGRX8888);
+  const bool rgba = format == SDL_PIXELFORMAT_RGBA32 ||
+                    format == (little ? SDL_PIXELFORMAT_BGR888 : SDL_PIXELFORMAT_RGBX8888);
+  if (bgra || rgba) {
+    if (SDL_LockSurface(target) != 0) return {0, 0, 0, 0};
+    auto* corner = static_cast<uint8_t*>(target->pixels) +
+                   static_cast<ptrdiff_t>(fit_.y) * target->pitch + fit_.x * 4;
+    const FitRect done = ScalePictureRect(rgb_, fit_, x0, y0, x1, y1, corner, target->pitch,
+                                          bgra ? FitBytes::Bgra : FitBytes::Rgba);
+    SDL_UnlockSurface(target);
+    return done;
   }
+  if (!staging_ || staging_->w != fit_.width || staging_->h != fit_.height) {
+    if (staging_) SDL_FreeSurface(staging_);
+    staging_ =
+        SDL_CreateRGBSurfaceWithFormat(0, fit_.width, fit_.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!staging_) return {0, 0, 0, 0};
+  }
+  const FitRect done =
+      ScalePictureRect(rgb_, fit_, x0, y0, x1, y1, static_cast<uint8_t*>(staging_->pixels),
+                       staging_->pitch, FitBytes::Rgba);
+  SDL_Rect from{done.x, done.y, done.width, done.height};
+  SDL_Rect to{fit_.x + done.x, fit_.y + done.y, done.width, done.height};
+  SDL_BlitSurface(staging_, &from, target, &to);
+  return done;
 }
 
 void SdlHost::ShowFrame() {
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (!target) return;
-  MapPalette(target->format);
-  const ViewRect view = FitView(target->w, target->h);
+  const PictureFit fit = FitPicture(target->w, target->h, options_.integer);
+  if (fit.x != fit_.x || fit.y != fit_.y || fit.width != fit_.width || fit.height != fit_.height ||
+      fit.filter != fit_.filter)
+    wholeWindow_ = true;
+  fit_ = fit;
 
   // The source rectangle that changed since the last frame on view.
   int x0 = 0, y0 = 0, x1 = SCREEN_WIDTH, y1 = SCREEN_HEIGHT;
@@ -400,20 +426,22 @@ void SdlHost::ShowFrame() {
     }
   }
 
-  if (x0 < x1 && SDL_LockSurface(target) == 0) {
-    if (wholeWindow_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    DrawRect(target, view, x0, y0, x1, y1);
-    SDL_UnlockSurface(target);
-    for (int y = y0; y < y1; ++y)
+  if (x0 < x1) {
+    for (int y = y0; y < y1; ++y) {
       std::memcpy(&shown_[y][x0], &surface_->pixels[y][x0], static_cast<size_t>(x1 - x0));
+      uint8_t* rgb = &rgb_[(y * SCREEN_WIDTH + x0) * 3];
+      for (int x = x0; x < x1; ++x, rgb += 3) {
+        const Rgb& c = STANDARD_PALETTE[shown_[y][x] & 15];
+        rgb[0] = c.r, rgb[1] = c.g, rgb[2] = c.b;
+      }
+    }
+    if (wholeWindow_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    const FitRect done = fit_.width > 0 ? DrawPicture(target, x0, y0, x1, y1) : FitRect{};
     if (wholeWindow_) {
       SDL_UpdateWindowSurface(window_);
-    } else {
-      SDL_Rect changed{view.x + x0 * view.scale, view.y + y0 * view.scale, (x1 - x0) * view.scale,
-                       (y1 - y0) * view.scale};
-      const SDL_Rect window{0, 0, target->w, target->h};
-      if (SDL_IntersectRect(&changed, &window, &changed))
-        SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    } else if (done.width > 0) {
+      const SDL_Rect changed{fit_.x + done.x, fit_.y + done.y, done.width, done.height};
+      SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
     }
   }
   wholeWindow_ = false;

@@ -3,22 +3,25 @@
 #include <algorithm>
 
 #include "console/text_screen.h"
+#include "platform/shared/picture_fit.h"
 
 namespace nus {
 
-ViewRect FitView(int windowWidth, int windowHeight) {
-  int scale = std::max(1, std::min(windowWidth / SCREEN_WIDTH, windowHeight / SCREEN_HEIGHT));
-  ViewRect v;
-  v.scale = scale;
-  v.width = SCREEN_WIDTH * scale;
-  v.height = SCREEN_HEIGHT * scale;
-  v.x = (windowWidth - v.width) / 2;
-  v.y = (windowHeight - v.height) / 2;
-  return v;
-}
+namespace {
 
-int StartingScale(int usableWidth, int usableHeight) {
-  return usableWidth >= 2 * SCREEN_WIDTH && usableHeight >= 2 * SCREEN_HEIGHT ? 2 : 1;
+constexpr int HOST_CHOICE = 2;  // the scale the window opens at when asked for none
+
+}  // namespace
+
+WindowStart StartingWindow(int usableWidth, int usableHeight, int requested) {
+  const int fits = std::min(usableWidth / SCREEN_WIDTH, usableHeight / SCREEN_HEIGHT);
+  if (fits >= 1) {
+    const int scale = std::min(requested > 0 ? requested : HOST_CHOICE, fits);
+    return {SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, scale};
+  }
+  const PictureFit shrunk = FitPicture(usableWidth, usableHeight, false);
+  if (shrunk.width <= 0) return {SCREEN_WIDTH, SCREEN_HEIGHT, 1};  // nothing known to fit
+  return {shrunk.width, shrunk.height, 0};
 }
 
 }  // namespace nus

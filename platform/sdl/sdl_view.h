@@ -1,19 +1,17 @@
-// Where the 640 x 480 image lands in a window of any size: the largest whole
-// multiple that fits, centred, with black bars around it. Whole multiples
-// keep every pixel a sharp square of the same size.
+// The window's first size on a desktop of any size: twice 640 x 480 when the
+// usable area takes it, else once, or the scale asked for when it fits; on a
+// desktop too small for even once, the largest 4:3 picture that fits, shrunk
+// by the scaling rule (platform/shared/picture_fit.h) rather than cut off.
 #pragma once
 
 namespace nus {
 
-struct ViewRect {
-  int scale;  // 1 or more
-  int x, y;   // top left in the window; negative when the window is smaller
+struct WindowStart {
   int width, height;
+  int scale;  // the whole-number scale, 0 when the picture is shrunk below 1
 };
 
-ViewRect FitView(int windowWidth, int windowHeight);
-
-// The window's first scale: 2 when the desktop's usable area takes it, else 1.
-int StartingScale(int usableWidth, int usableHeight);
+// requested: the --scale asked for, or 0 for the host's own choice.
+WindowStart StartingWindow(int usableWidth, int usableHeight, int requested);
 
 }  // namespace nus

@@ -6,6 +6,13 @@
 // and Xlib ends the process with status 1 while SDL closes the second
 // connection. Waiting on the first connection's descriptor directly never
 // sends such a message.
+//
+// The wait on the descriptor can give way to SDL_WaitEventTimeout in the
+// first SDL release whose X11 wake-up survives a window already destroyed
+// (an error handler around its XSendEvent, or no wake-up message at all).
+// None does yet: SDL 2.26 (Debian 12's, the one built against) and the
+// X11 driver of SDL 3 both send it unguarded from
+// X11_SendWakeupEvent; check that function when moving to a newer SDL.
 #include "platform/sdl/sdl_x11.h"
 
 #include <SDL.h>

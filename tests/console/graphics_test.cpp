@@ -177,6 +177,16 @@ TEST_F(GraphicsTest, FillWithOwnBorderPassesOverFillColouredPixels) {
     for (int x = 11; x <= 19; ++x) ASSERT_EQ(Surface.pixels[y][x], 2);
 }
 
+TEST_F(GraphicsTest, FillSeededOnTheBorderColourDoesNothing) {
+  // A lone dot of the border colour: every neighbour is open, so only the
+  // seed's own colour stops the fill.
+  PutPixel(300, 200, 5);
+  FloodFill(300, 200, 3, 5);
+  FloodFill(300, 200, 5);
+  EXPECT_EQ(Lit(), (Pixels{{300, 200}}));
+  EXPECT_EQ(Count(5), 1);
+}
+
 TEST_F(GraphicsTest, FillOffScreenSeedDoesNothing) {
   FloodFill(-1, 10, 3);
   FloodFill(10, 480, 3);

@@ -35,6 +35,8 @@ TEST(Options, TableOfCommandLines) {
       {{"--scale=8"}, RUN, {best, false, 8, false}},
       {{"--scale", "1", "--scale", "2"}, RUN, {best, false, 2, false}},
       {{"--mute"}, RUN, {best, false, 0, true}},
+      {{"--integer"}, RUN, {best, false, 0, false, true}},
+      {{"--window", "--int", "--fullscreen"}, RUN, {window, true, 0, false, true}},
       {{"--terminal", "--mute"}, RUN, {terminal, false, 0, true}},
       {{"--window", "--fullscreen", "--scale", "2", "--mute"}, RUN, {window, true, 2, true}},
       {{"--win", "--mu", "--sc=4"}, RUN, {window, false, 4, true}},  // unambiguous abbreviations
@@ -66,6 +68,8 @@ TEST(Options, TableOfCommandLines) {
       {{"--window", "--terminal"}, USAGE, {}},
       {{"--terminal", "--fullscreen"}, USAGE, {}},
       {{"--terminal", "--scale", "2"}, USAGE, {}},
+      {{"--terminal", "--integer"}, USAGE, {}},
+      {{"--integer=1"}, USAGE, {}},
       {{"--help", "--bogus"}, USAGE, {}},
   };
   for (const auto& c : cases) {
@@ -81,6 +85,7 @@ TEST(Options, TableOfCommandLines) {
     EXPECT_EQ(got.host.fullscreen, c.host.fullscreen) << line;
     EXPECT_EQ(got.host.scale, c.host.scale) << line;
     EXPECT_EQ(got.host.mute, c.host.mute) << line;
+    EXPECT_EQ(got.host.integer, c.host.integer) << line;
   }
 }
 

@@ -95,7 +95,7 @@ TEST_F(ProgramRun, HelpAndVersionOnStandardOutput) {
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out.rfind("Uso: nusteligon [", 0), 0u) << o.out;
   for (const char* option : {"  --window ", "  --terminal ", "  --fullscreen ", "  --scale N ",
-                             "  --mute ", "  -h, --help ", "  -V, --version "})
+                             "  --integer ", "  --mute ", "  -h, --help ", "  -V, --version "})
     EXPECT_NE(o.out.find(option), std::string::npos) << option;
   EXPECT_EQ(o.err, "");
   o = Run("--version");

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/run_counters.h"
+#include "console/text_screen.h"
 #include "tests/fuzz/key_stream_check.h"
 
 namespace nus::fuzz {
@@ -84,6 +86,51 @@ TEST(KeyStreamChecks, HeldZeroKeyRunsFarPastTheWindow) {
   EXPECT_EQ(run.failure, "");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.keysChecked, bytes.size() - 2);  // two arrows of two bytes
+}
+
+// What a run leaves behind that a start at the work screen must leave too.
+struct RunEnd {
+  CheckedRun run;
+  uint64_t frames, passes, beeps;
+  std::vector<uint8_t> pixels;
+};
+
+RunEnd RunToTheEnd(const std::vector<uint8_t>& bytes) {
+  RunEnd end;
+  end.run = RunCheckedKeyStream(bytes.data(), bytes.size());
+  end.frames = Counters.frames;
+  end.passes = Counters.passes;
+  end.beeps = Counters.beeps;
+  const auto* p = &Surface.pixels[0][0];
+  end.pixels.assign(p, p + sizeof Surface.pixels);
+  return end;
+}
+
+// An even first byte starts at the work screen without drawing the
+// presentation; the run must end exactly as when an odd first byte, as the
+// first key, ends the presentation at its first frame.
+TEST(KeyStreamChecks, StartingAtTheWorkScreenIsTheSameAsEndingThePresentationAtOnce) {
+  std::vector<std::vector<uint8_t>> tails;
+  for (const auto& file : InputsUnder("corpus")) {
+    std::ifstream in(file, std::ios::binary);
+    tails.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  tails.push_back({'1', '2', 'R', 0, 'P', '3', 0xFF, 9, 'I', 'I', 'c', '4', 0xFF});
+  for (auto& tail : tails) {
+    tail.insert(tail.begin(), 'a');
+    const RunEnd presented = RunToTheEnd(tail);
+    tail[0] = 'b';
+    const RunEnd skipped = RunToTheEnd(tail);
+    ASSERT_FALSE(RunsThePresentation(tail.data(), tail.size()));
+    EXPECT_EQ(skipped.run.failure, presented.run.failure);
+    EXPECT_EQ(skipped.run.status, presented.run.status);
+    EXPECT_EQ(skipped.run.keysChecked, presented.run.keysChecked);
+    EXPECT_EQ(skipped.frames, presented.frames);
+    EXPECT_EQ(skipped.passes, presented.passes);
+    EXPECT_EQ(skipped.beeps, presented.beeps);
+    EXPECT_TRUE(skipped.pixels == presented.pixels) << EscapedText(
+        std::string_view(reinterpret_cast<const char*>(tail.data()), tail.size()), 40);
+  }
 }
 
 }  // namespace

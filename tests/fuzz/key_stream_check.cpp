@@ -12,13 +12,17 @@
 #include "app/program.h"
 #include "calculator/arithmetic.h"
 #include "calculator/calculator_state.h"
+#include "calculator/legend.h"
+#include "calculator/work_screen.h"
 #include "console/amount_format.h"
 #include "console/failure.h"
 #include "console/keys.h"
 #include "console/random.h"
 #include "console/run_counters.h"
+#include "console/text_screen.h"
 #include "help/pager.h"
 #include "replay/headless_host.h"
+#include "presentation/banner.h"
 #include "tests/support/forwarding_host.h"
 
 namespace nus::fuzz {
@@ -154,6 +158,16 @@ int64_t CellCents(double cell) { return std::llround(cell * 100.0); }
 class CheckingHost final : public test::ForwardingHost {
  public:
   explicit CheckingHost(std::vector<ScriptEvent> events) : ForwardingHost(std::move(events)) {}
+
+  // For a run that starts at the work screen: the key that ended the
+  // presentation, judged as if the presentation had been shown.
+  void PresentationEndedBy(KeyCode key) {
+    Take(Before);
+    key_ = key;
+    effect_ = Effect::Splash;
+    pending_ = true;
+    ++keyIndex_;
+  }
 
   KeyRead ReadKey(KeyCode& key) override {
     const bool workScreen = Counters.passes > 0;
@@ -468,12 +482,67 @@ class CheckingHost final : public test::ForwardingHost {
 
 }  // namespace
 
+namespace {
+
+// The title banner as TitleBanner draws it on a cleared screen, kept from
+// its first drawing: the band of rows it lies in.
+uint8_t BannerBand[BANNER_HEIGHT][SCREEN_WIDTH];
+bool BannerKept = false;
+
+// StartWorkScreen's steps with the banner's pixels copied instead of drawn
+// (292 discs drawn and filled: a sixth of an input's cost).
+KeyOutcome StartWorkScreenWithTheKeptBanner() {
+  ClearScreen();
+  ResetEntries();
+  SetColourSet();
+  if (!BannerKept) {
+    TitleBanner();
+    std::memcpy(BannerBand, Surface.pixels, sizeof BannerBand);
+    BannerKept = true;
+  } else {
+    std::memcpy(Surface.pixels, BannerBand, sizeof BannerBand);
+    Surface.dirty = true;
+  }
+  DrawFormLabels();
+  DrawLegendAndFooter();
+  ResetAmountsAndCursor();
+  return MainLoop();
+}
+
+// The program as RunProgram runs it when the first key ends the presentation
+// at its first frame, without drawing that frame: the same display set-up,
+// the same two random numbers drawn, the same frame count; and the work
+// screen starts as StartWorkScreen starts it. A test holds the two ways to
+// the same result.
+int RunFromTheWorkScreen(Host& host) {
+  AttachHost(&host);
+  try {
+    SetDisplayMode();
+    SetTextGrid(80, 60);
+    ClearScreen();
+    NextRandom();
+    NextRandom();
+    Counters.frames = 1;
+    while (StartWorkScreenWithTheKeptBanner() == KeyOutcome::Restart) {
+    }
+    EndProgram();
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+}
+
+}  // namespace
+
+bool RunsThePresentation(const uint8_t* data, size_t size) { return size == 0 || (data[0] & 1); }
+
 CheckedRun RunCheckedKeyStream(const uint8_t* data, size_t size) {
   ResetRandom();
   Counters = RunCounters{};
-  CheckingHost host(KeyStreamEvents(data, size));
+  const bool presentation = RunsThePresentation(data, size);
+  CheckingHost host(KeyStreamEvents(data + !presentation, size - !presentation));
+  if (!presentation) host.PresentationEndedBy(CharKey(data[0]));
   CheckedRun run;
-  run.status = RunProgram(host);
+  run.status = presentation ? RunProgram(host) : RunFromTheWorkScreen(host);
   run.failure = host.Failure();
   run.keysChecked = host.KeysChecked();
   return run;

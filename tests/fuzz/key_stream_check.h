@@ -12,7 +12,8 @@
 
 namespace nus::fuzz {
 
-// Byte 0 followed by b: the two-byte key 0, b. Byte 0xFF followed by n: a
+// The key stream (after the first byte, see RunsThePresentation): byte 0
+// followed by b: the two-byte key 0, b. Byte 0xFF followed by n: a
 // wait of n % 16 polls (kept short so that one input runs in well under a
 // millisecond). Any other byte, and a 0 or 0xFF that ends the input: the
 // one-byte key with that code.
@@ -27,6 +28,13 @@ struct CheckedRun {
   std::string failure;  // empty when every check held
   uint64_t keysChecked = 0;
 };
+
+// An input whose first byte is even starts at the work screen: that byte is
+// taken as the key that ends the presentation at its first frame, the frame
+// is not drawn, and every work-screen start copies the title banner's pixels
+// instead of drawing it. An odd first byte (or an empty input) runs the
+// program as it is, the byte being the presentation's first key.
+bool RunsThePresentation(const uint8_t* data, size_t size);
 
 // Runs the whole program on the headless host from a fresh process state and
 // checks, before every key poll of the work screen, the state the previous

@@ -18,6 +18,7 @@ need_tools desktop-file-validate appstreamcli groff file
 for record in install_manifest.txt install_folders_made.txt; do
   [ -f "$build/$record" ] && cp -p "$build/$record" "$scratch/kept-$record"
 done
+# shellcheck disable=SC2317  # run by the trap below
 put_records_back() {
   local record
   for record in install_manifest.txt install_folders_made.txt; do
@@ -60,26 +61,16 @@ for size in 16 22 24 32 48 64 128 256; do
   file -b "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon: $(file -b "$icon")"
 done
 
-# Each validator must be silent and succeed.
-check_silent() {
-  local what=$1; shift
-  local out status
-  out=$("$@" 2>&1); status=$?
-  echo "== $what: status $status"
-  [ -n "$out" ] && echo "$out"
-  [ "$status" -eq 0 ] || fail "$what ended with status $status"
-  return 0
-}
 desktop="$prefix/share/applications/nusteligon.desktop"
 out=$(desktop-file-validate "$desktop" 2>&1); status=$?
-echo "== desktop-file-validate: status $status"; [ -n "$out" ] && echo "$out"
-[ "$status" -eq 0 ] && [ -z "$out" ] || fail "desktop-file-validate reports problems"
+echo "== desktop-file-validate: status $status"; if [ -n "$out" ]; then echo "$out"; fi
+{ [ "$status" -eq 0 ] && [ -z "$out" ]; } || fail "desktop-file-validate reports problems"
 grep -qx 'Terminal=false' "$desktop" || fail "desktop entry: Terminal=false missing"
 # The menu starts the installed program by its path (quoted: the prefix has a blank).
 grep -qxF "Exec=\"$prefix/bin/nusteligon\"" "$desktop" ||
   fail "desktop entry: Exec is not the installed path: $(grep '^Exec=' "$desktop")"
 grep -qx 'Icon=nusteligon' "$desktop" || fail "desktop entry: Icon=nusteligon missing"
-grep -q '^Name\[it\]=' "$desktop" && grep -q '^Comment\[it\]=' "$desktop" ||
+{ grep -q '^Name\[it\]=' "$desktop" && grep -q '^Comment\[it\]=' "$desktop"; } ||
   fail "desktop entry: Italian name or comment missing"
 
 metainfo="$prefix/share/metainfo/example.nusteligon.Nusteligon.metainfo.xml"
@@ -91,8 +82,8 @@ grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "metainfo: 
 
 for page in share/man/man1/nusteligon.1.gz share/man/man1/nusteligon-replay.1.gz; do
   out=$(zcat "$prefix/$page" | LC_ALL=C.UTF-8 groff -man -ww -z 2>&1); status=$?
-  echo "== groff -man -ww -z $(basename "$page"): status $status"; [ -n "$out" ] && echo "$out"
-  [ "$status" -eq 0 ] && [ -z "$out" ] || fail "$page: groff warnings"
+  echo "== groff -man -ww -z $(basename "$page"): status $status"; if [ -n "$out" ]; then echo "$out"; fi
+  { [ "$status" -eq 0 ] && [ -z "$out" ]; } || fail "$page: groff warnings"
   zcat "$prefix/$page" | grep -q 'MIT' || fail "$page does not state the licence"
 done
 grep -q '^License: Expat' "$prefix/share/doc/nusteligon/copyright" || fail "copyright: no Expat (MIT) licence"

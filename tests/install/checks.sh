@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the install and package checks share: a scratch folder removed at the
 # end, the tools a check needs (skipped, status 77, when one is missing) and
 # failures counted so that every check runs before the verdict.

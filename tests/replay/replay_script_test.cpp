@@ -74,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReplayScriptErrors,
     ::testing::Values(
         BadScript{"unknown_name", "ab{NOPE}", 1, 3, "unknown name"},
+        BadScript{"f_key_zero", "{F0}", 1, 1, "unknown name"},
         BadScript{"unclosed_brace", "x\n  {UP", 2, 3, "unclosed"},
         BadScript{"wait_not_a_number", "{wait x}", 1, 1, "whole number"},
         BadScript{"code_zero", "{code 0}", 1, 1, "1 to 255"},
@@ -89,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"tab_in_braces", "x{UP\t}", 1, 5, "byte 9"},
         BadScript{"carriage_return_in_braces", "{text a\rb}", 1, 8, "byte 13"},
         BadScript{"delete_in_braces", "{wait 1\x7f}", 1, 8, "byte 127"},
+        BadScript{"delete_outside_braces", "x\x7f", 1, 2, "byte 127 ('\\x7f') is not allowed"},
         // Bytes outside braces and in names are quoted escaped.
         BadScript{"high_byte",
                   "\x9b"

@@ -3,12 +3,14 @@
 // cannot be written. Each case runs the real program in a scratch folder.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -41,10 +43,13 @@ struct ToolRun {
   std::string out, err;
 };
 
-// Runs the tool in dir with the given arguments; standard input from stdinPath,
-// standard output to stdoutPath (a file in dir when empty).
-ToolRun RunTool(const fs::path& dir, const std::vector<std::string>& args,
-                const std::string& stdinPath, const std::string& stdoutPath) {
+// Starts the tool in dir with the given arguments; standard input from
+// stdinPath, standard output to stdoutPath (a file in dir when empty); files
+// it writes limited to fileSizeLimit bytes when that is not 0 (a full disk
+// that needs no privileges to make).
+pid_t StartTool(const fs::path& dir, const std::vector<std::string>& args,
+                const std::string& stdinPath, const std::string& stdoutPath,
+                rlim_t fileSizeLimit = 0) {
   const fs::path outFile = dir / ".out", errFile = dir / ".err";
   const std::string out = stdoutPath.empty() ? outFile.string() : stdoutPath;
   std::vector<std::string> argv = {NUS_REPLAY};
@@ -62,9 +67,23 @@ ToolRun RunTool(const fs::path& dir, const std::vector<std::string>& args,
     dup2(in, 0);
     dup2(o, 1);
     dup2(e, 2);
+    if (fileSizeLimit != 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(123);
+    }
     execv(cargv[0], cargv.data());
     _exit(122);
   }
+  return pid;
+}
+
+// Runs the tool to its end, as StartTool starts it.
+ToolRun RunTool(const fs::path& dir, const std::vector<std::string>& args,
+                const std::string& stdinPath, const std::string& stdoutPath,
+                rlim_t fileSizeLimit = 0) {
+  const fs::path outFile = dir / ".out", errFile = dir / ".err";
+  const pid_t pid = StartTool(dir, args, stdinPath, stdoutPath, fileSizeLimit);
   ToolRun run;
   // A guard against a tool that hangs (a FIFO once blocked it forever), not
   // a measure of speed: a run that has not ended in a minute is stopped.
@@ -105,6 +124,7 @@ struct ToolCase {
   std::string errFragment = {};
   std::string outFragment = {};
   std::function<void(const fs::path&)> check = {};
+  rlim_t fileSizeLimit = 0;  // bytes the tool may write to a file; 0: no limit
 };
 
 void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
@@ -125,8 +145,12 @@ TEST_P(ReplayTool, AnswersClearly) {
   const ToolCase& c = GetParam();
   Spit(dir_ / "s.script", c.script);
   if (c.setUp) c.setUp(dir_);
-  const ToolRun run = RunTool(dir_, c.args, c.stdinPath, c.stdoutPath);
+  const ToolRun run = RunTool(dir_, c.args, c.stdinPath, c.stdoutPath, c.fileSizeLimit);
   EXPECT_EQ(run.status, c.status) << run.err;
+  // The tool's own failures are one line, naming the cause.
+  if (run.status == 2 && run.err.find("usage:") == std::string::npos) {
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
   EXPECT_NE(run.err.find(c.errFragment), std::string::npos) << run.err;
   EXPECT_NE(run.out.find(c.outFragment), std::string::npos) << run.out;
   // Nothing of a script or a file name reaches the terminal raw.
@@ -168,6 +192,52 @@ void NothingCaptured(const fs::path& dir) {
   EXPECT_FALSE(fs::exists(dir / "a"));
 }
 
+mode_t Umask() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+mode_t ModeOf(const fs::path& file) {
+  struct stat st {};
+  EXPECT_EQ(stat(file.c_str(), &st), 0) << file;
+  return st.st_mode & 07777;
+}
+void NewCaptureHasTheUsualMode(const fs::path& dir) {
+  EXPECT_EQ(ModeOf(dir / "new.txt"), 0666 & ~Umask());
+}
+// Files a capture replaces, each with a mode of its own; as root, one owned
+// by another user too.
+constexpr uid_t OTHER_USER = 65534;
+void MakeFilesToReplace(const fs::path& dir) {
+  Spit(dir / "private.txt", "old\n");
+  Spit(dir / "shared.raw", "old\n");
+  ASSERT_EQ(chmod((dir / "private.txt").c_str(), 0600), 0);
+  ASSERT_EQ(chmod((dir / "shared.raw").c_str(), 0664), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown((dir / "shared.raw").c_str(), OTHER_USER, OTHER_USER), 0);
+  }
+}
+void ReplacedFilesKeepModeAndOwner(const fs::path& dir) {
+  EXPECT_NE(Slurp(dir / "private.txt"), "old\n");
+  EXPECT_EQ(Slurp(dir / "shared.raw").size(), 640u * 480 * 3);
+  EXPECT_EQ(ModeOf(dir / "private.txt"), 0600u);
+  EXPECT_EQ(ModeOf(dir / "shared.raw"), 0664u);
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "shared.raw").c_str(), &st), 0);
+  if (geteuid() == 0) {
+    EXPECT_EQ(st.st_uid, OTHER_USER);
+    EXPECT_EQ(st.st_gid, OTHER_USER);
+  }
+}
+void MakeReadOnlyFile(const fs::path& dir) {
+  Spit(dir / "kept.txt", "kept\n");
+  ASSERT_EQ(chmod((dir / "kept.txt").c_str(), 0444), 0);
+}
+void ReadOnlyFileKept(const fs::path& dir) {
+  EXPECT_EQ(Slurp(dir / "kept.txt"), "kept\n");
+  EXPECT_FALSE(fs::exists(dir / "first.txt"));
+}
+
 const std::string MAX_TEXT = std::to_string(MAX_SCRIPT_BYTES);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,6 +267,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "cannot write to standard output"},
         ToolCase{"help_to_full_disk", {"--help"}, "", {}, "/dev/null", "/dev/full", 2,
                  "cannot write to standard output"},
+        // A disk that fills up: the cause, once, in the tool's own words.
+        ToolCase{"capture_to_full_disk", {"s.script"}, "x{raw r.raw}{ESC}", {}, "/dev/null", {}, 2,
+                 "nusteligon-replay: cannot write the capture 'r.raw': File too large\n", "", {}, 100000},
+        ToolCase{"png_to_full_disk", {"s.script"}, "x{shot s.png}{ESC}", {}, "/dev/null", {}, 2,
+                 "nusteligon-replay: cannot write the capture 's.png': File too large\n", "", {}, 1000},
         // Scripts that cannot be read.
         ToolCase{"endless_script", {"/dev/zero"}, "", {}, "/dev/null", {}, 2, "longer than " + MAX_TEXT},
         ToolCase{"endless_stdin", {"-"}, "", {}, "/dev/zero", {}, 2, "longer than " + MAX_TEXT},
@@ -227,11 +302,86 @@ INSTANTIATE_TEST_SUITE_P(
                  "s.script:1:1: cannot capture to 'dl': it is a link that leads nowhere"},
         ToolCase{"device_target", {"s.script"}, "{text /dev/full}", {}, "/dev/null", {}, 2,
                  "s.script:1:1: cannot capture to '/dev/full'"},
+        ToolCase{"read_only_target", {"s.script"}, "{text first.txt}x{text kept.txt}", MakeReadOnlyFile,
+                 "/dev/null", {}, 2, "s.script:1:18: cannot capture to 'kept.txt': the file is not writable",
+                 "", ReadOnlyFileKept},
+        // New captures get the usual mode; a file replaced keeps its own.
+        ToolCase{"new_capture_mode", {"s.script"}, "x{text new.txt}{ESC}", {}, "/dev/null", {}, 0, "",
+                 "frames=", NewCaptureHasTheUsualMode},
+        ToolCase{"replaced_file_keeps_mode", {"s.script"}, "x{text private.txt}{raw shared.raw}{ESC}",
+                 MakeFilesToReplace, "/dev/null", {}, 0, "", "frames=", ReplacedFilesKeepModeAndOwner},
         // A link at the target is replaced, never followed.
         ToolCase{"link_replaced", {"s.script"}, "x{shot shot.png}{text view.txt}{ESC}", MakeLinkToVictim,
                  "/dev/null", {}, 0, "", "frames=", VictimUntouched}),
     // clang-format on
     [](const ::testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.name); });
+
+// A folder on another file system than its parent (/dev/shm, a RAM disk,
+// in /dev): a temporary file made anywhere but in the target's own folder
+// could not be renamed into place.
+TEST(ReplayToolCaptures, IntoAFolderOnItsOwnFileSystem) {
+  struct stat shm {
+  }, dev{};
+  if (stat("/dev/shm", &shm) != 0 || stat("/dev", &dev) != 0 || shm.st_dev == dev.st_dev ||
+      access("/dev/shm", W_OK) != 0)
+    GTEST_SKIP() << "no writable /dev/shm on a file system of its own";
+  const fs::path dir = fs::temp_directory_path() / ("nus-replay-shm-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string target = "/dev/shm/nus-replay-" + std::to_string(getpid()) + ".raw";
+  Spit(dir / "s.script", "x{raw " + target + "}{ESC}");
+  const ToolRun run = RunTool(dir, {"s.script"}, "/dev/null", {});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(fs::file_size(target), 640u * 480 * 3);
+  fs::remove(target);
+  for (const auto& entry : fs::directory_iterator("/dev"))
+    EXPECT_EQ(entry.path().filename().string().find("nusteligon-replay-"), std::string::npos)
+        << entry.path();
+  fs::remove_all(dir);
+}
+
+// A run cut short by any signal, SIGKILL included, leaves the captures it
+// finished and nothing else: no hidden temporary file. The signals that can
+// be caught meet captures that replace files too; SIGKILL meets new
+// targets only, as replacing one needs a name for the new file during two
+// calls that no signal but SIGKILL can interrupt.
+TEST(ReplayToolCaptures, InterruptedRunsLeaveNoTemporaryFiles) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("nus-replay-interrupted-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string replacing = "x", fresh = "x";
+  for (int i = 0; i < 400; ++i) {
+    replacing += "{raw a.raw}{shot b.png}{text c.txt}";
+    fresh += "{raw a" + std::to_string(i) + ".raw}{shot b" + std::to_string(i) + ".png}";
+  }
+  unsigned delay = 1;
+  for (int sig : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
+    for (int run = 0; run < 8; ++run) {
+      Spit(dir / "s.script", (sig == SIGKILL ? fresh : replacing) + "{ESC}");
+      const pid_t pid = StartTool(dir, {"s.script"}, "/dev/null", {});
+      delay = delay * 7 % 61 + 5;  // 5 to 65 ms, varied without a clock
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+      kill(pid, sig);
+      int wstatus = 0;
+      ASSERT_EQ(waitpid(pid, &wstatus, 0), pid);
+      EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == sig)
+          << "signal " << sig << ", status " << wstatus;
+      std::vector<fs::path> captures;
+      for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "s.script" || name == ".out" || name == ".err") continue;
+        if (name[0] == '.') {
+          ADD_FAILURE() << "signal " << sig << " after " << delay << " ms left " << name;
+        } else if (entry.path().extension() == ".raw") {
+          EXPECT_EQ(fs::file_size(entry.path()), 640u * 480 * 3) << name;
+        }
+        if (sig == SIGKILL || name[0] == '.') captures.push_back(entry.path());
+      }
+      for (const fs::path& file : captures) fs::remove(file);  // each run on its own
+    }
+  }
+  fs::remove_all(dir);
+}
 
 }  // namespace
 }  // namespace nus

@@ -27,7 +27,7 @@ run() {
   redirect=$2
   # script -e returns the status of the command it ran; a run that waits
   # for keys that never come ends by the timeout, status 124.
-  typed "${3:-no}" | env -u DISPLAY -u WAYLAND_DISPLAY TERM=xterm timeout 120 \
+  typed "${3:-no}" | env -u DISPLAY -u WAYLAND_DISPLAY TERM=xterm LC_ALL=C.UTF-8 timeout 120 \
     script -qec "stty rows 60 cols 80; ${4:-} '$program' $redirect" "$work/$name.typescript" >/dev/null 2>&1
   status=$?
   if grep -aqE 'runtime error|Sanitizer|Illegal function call' "$work/$name.typescript"; then

@@ -3,3 +3,7 @@
 add_test(NAME tools.include_arrows
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/include_arrows_check.sh
                  ${CMAKE_CURRENT_BINARY_DIR}/include_arrows)
+
+# Every shell script of the tree, through shellcheck (77: not installed).
+add_test(NAME tools.shellcheck COMMAND sh ${PROJECT_SOURCE_DIR}/tools/check-scripts.sh ${PROJECT_SOURCE_DIR})
+set_tests_properties(tools.shellcheck PROPERTIES SKIP_RETURN_CODE 77)

@@ -9,26 +9,30 @@ set -euo pipefail
 program=$1 replay=$2 make_icon=$3 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*"; [ -f program.log ] && { echo "-- program output:"; tail -20 program.log; }; exit 1; }
-# shellcheck source=x_session.sh
+# shellcheck source-path=SCRIPTDIR source=x_session.sh
 source "$here/x_session.sh"
-need_tools Xvfb xdotool xwininfo xprop import convert compare setsid
+need_tools Xvfb xdotool xwininfo xprop import convert compare identify setsid
 rm -rf "$work" && mkdir -p "$work"
 cd "$work"
 trap stop_session EXIT
 
 start_xvfb 1600x1200
+printf ' {shot %s/start.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
 printf ' 1250{DOWN}2000{shot %s/replay.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
+convert start.png -scale 200% start-2x.png
 convert replay.png -scale 200% replay-2x.png
 
 # No environment variable changes what the program does: the timing trace
 # belongs to the benchmark's copy alone.
 export NUS_SDL_TRACE=1
+# shellcheck disable=SC2119 # no options
 start_program
-sleep 0.5
+# The presentation's first frame on view, and the program still there.
+something_drawn() { shown "$wid" first.png && [ "$(identify -format '%[fx:maxima]' first.png)" != 0 ]; }
+until_true 10 something_drawn || fail "the window shows nothing"
 kill -0 "$run" 2>/dev/null || fail "the program ended at once"
 key() { xdotool key --delay 40 "$@"; }
-key space  # ends the presentation
-sleep 0.3
+the_end_of_the_presentation "$wid" start-2x.png 2 0 0
 # The keypad's keys by their Num Lock off names: the same key gives its digit
 # once Num Lock is on (KP_End is the key of 1, KP_Begin of 5, KP_Insert of 0).
 key Num_Lock
@@ -38,9 +42,7 @@ key KP_Down
 key Num_Lock
 key KP_Down KP_Insert KP_Insert KP_Insert
 key Num_Lock
-sleep 0.5
-import -window "$wid" window.png
-same_picture window.png replay-2x.png 2 0 0 "keypad sale in a window started from a menu"
+wait_picture "$wid" window.png replay-2x.png 2 0 0 "keypad sale in a window started from a menu"
 
 # The icon: 64 x 64, the very pixels the program draws for it.
 "$make_icon" 64 icon.png

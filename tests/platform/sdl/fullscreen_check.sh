@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Alt+Enter on a 1920 x 1080 screen, with no window manager (a kiosk started
-# by xinit with the program alone) or under Debian's openbox: in full screen
-# the whole screen must show the replay tool's {shot} at twice its size,
-# centred on black, nothing shifted or cut; back in a window, the window must
-# have its former place and size and show the same picture. Then the same
-# from a start with --fullscreen.
+# by xinit with the program alone) or under Debian's openbox, with --integer
+# (whole-number scales only): in full screen the whole screen must show the
+# replay tool's {shot} at twice its size, centred on black, nothing shifted
+# or cut; back in a window, the window must have its former place and size
+# and show the same picture. Then the same from a start with --fullscreen.
+# (Without --integer the full screen is scaled by the rule, fit_check.sh.)
 #   fullscreen_check.sh NUSTELIGON NUSTELIGON-REPLAY WORKDIR bare|openbox
 set -euo pipefail
 program=$1 replay=$2 work=$3 mode=$4
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL ($mode): $*"; [ -f program.log ] && { echo "-- program output:"; tail -20 program.log; }; exit 1; }
-# shellcheck source=x_session.sh
+# shellcheck source-path=SCRIPTDIR source=x_session.sh
 source "$here/x_session.sh"
 need_tools Xvfb xdotool xwininfo xprop import convert compare setsid
 [ "$mode" = openbox ] && need_tools openbox
@@ -20,34 +21,30 @@ trap stop_session EXIT
 
 start_xvfb 1920x1080
 [ "$mode" = openbox ] && start_openbox
+printf ' {shot %s/start.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
 printf ' 1250{DOWN}2000{shot %s/replay.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
+convert start.png -scale 200% start-2x.png
 convert replay.png -scale 200% replay-2x.png
 # The screen in full screen: scale 2 (3 would need 1920 x 1440), centred.
+convert start-2x.png -background black -gravity center -extent 1920x1080 start-screen.png
 convert replay-2x.png -background black -gravity center -extent 1920x1080 screen-want.png
 
 key() { xdotool key --delay 40 "$@"; }
-sale() {
-  key space  # ends the presentation
-  sleep 0.3
-  key 1 2 5 0 Down 2 0 0 0
-  sleep 0.4
-}
 full_screen_shown() {  # full_screen_shown WHAT
   wait_geometry "$wid" '1920x1080+0+0'
-  import -window root "$1-screen.png"
-  same_picture "$1-screen.png" screen-want.png 2 320 60 "$1: the screen in full screen"
+  wait_picture root "$1-screen.png" screen-want.png 2 320 60 "$1: the screen in full screen"
 }
 window_shown() {  # window_shown WHAT
-  import -window "$wid" "$1-window.png"
-  same_picture "$1-window.png" replay-2x.png 2 0 0 "$1: the window"
+  wait_picture "$wid" "$1-window.png" replay-2x.png 2 0 0 "$1: the window"
 }
 
 # Started in a window.
-start_program
-sale
+start_program --integer
+the_end_of_the_presentation "$wid" start-2x.png 2 0 0
+key 1 2 5 0 Down 2 0 0 0
+window_shown windowed
 before=$(geometry "$wid")
 case $before in 1280x960+*) ;; *) fail "window is $before, want 1280x960" ;; esac
-window_shown windowed
 key alt+Return
 full_screen_shown alt-enter
 key alt+Return
@@ -56,8 +53,10 @@ window_shown back
 end_program
 
 # Started in full screen.
-start_program --fullscreen
-sale
+start_program --fullscreen --integer
+wait_geometry "$wid" '1920x1080+0+0'
+the_end_of_the_presentation root start-screen.png 2 320 60
+key 1 2 5 0 Down 2 0 0 0
 full_screen_shown fullscreen-start
 key alt+Return
 if [ "$mode" = bare ]; then
@@ -69,4 +68,4 @@ window_shown fullscreen-start-back
 key alt+Return
 full_screen_shown fullscreen-again
 end_program
-echo "$mode: full screen centred at twice, window back as it was; the same from --fullscreen"
+echo "$mode: --integer full screen centred at twice, window back as it was; the same from --fullscreen"

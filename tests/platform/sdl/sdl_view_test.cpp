@@ -1,4 +1,4 @@
-// Where the image lands in a window of any size.
+// The window's first size on desktops of every size, with and without --scale.
 #ifndef NUS_NO_SDL
 #include "platform/sdl/sdl_view.h"
 
@@ -7,31 +7,34 @@
 namespace nus {
 namespace {
 
-TEST(SdlView, WholeMultipleCentredWithBars) {
-  const struct {
-    int w, h;
-    ViewRect want;
-  } cases[] = {
-      {640, 480, {1, 0, 0, 640, 480}},       {1280, 960, {2, 0, 0, 1280, 960}},
-      {1500, 1000, {2, 110, 20, 1280, 960}}, {1920, 1080, {2, 320, 60, 1280, 960}},
-      {2000, 1500, {3, 40, 30, 1920, 1440}}, {1279, 2000, {1, 319, 760, 640, 480}},
-      {500, 400, {1, -70, -40, 640, 480}},
+TEST(SdlView, FirstWindowFitsTheUsableDesktop) {
+  // clang-format off
+  const struct { int w, h, requested; WindowStart want; } cases[] = {
+      {1920, 1050, 0, {1280, 960, 2}},   // twice when the desktop has room
+      {1280, 960, 0, {1280, 960, 2}},
+      {3840, 2100, 0, {1280, 960, 2}},
+      {1279, 1200, 0, {640, 480, 1}},
+      {1366, 738, 0, {640, 480, 1}},
+      {1920, 1080, 1, {640, 480, 1}},
+      {1920, 1080, 2, {1280, 960, 2}},
+      {1920, 1080, 3, {1280, 960, 2}},   // 1920 x 1440 would leave the screen
+      {1920, 1080, 8, {1280, 960, 2}},
+      {3840, 2160, 3, {1920, 1440, 3}},
+      {3840, 2160, 8, {2560, 1920, 4}},
+      {1366, 738, 3, {640, 480, 1}},
+      {640, 400, 0, {532, 399, 0}},      // smaller than once: shrunk to fit
+      {640, 400, 2, {532, 399, 0}},
+      {320, 240, 0, {320, 240, 0}},
+      {640, 480, 0, {640, 480, 1}},
+      {0, 0, 0, {640, 480, 1}},          // a desktop that says nothing of its size
   };
+  // clang-format on
   for (const auto& c : cases) {
-    ViewRect v = FitView(c.w, c.h);
-    EXPECT_EQ(v.scale, c.want.scale) << c.w << "x" << c.h;
-    EXPECT_EQ(v.x, c.want.x) << c.w << "x" << c.h;
-    EXPECT_EQ(v.y, c.want.y) << c.w << "x" << c.h;
-    EXPECT_EQ(v.width, c.want.width) << c.w << "x" << c.h;
-    EXPECT_EQ(v.height, c.want.height) << c.w << "x" << c.h;
+    const WindowStart got = StartingWindow(c.w, c.h, c.requested);
+    EXPECT_EQ(got.width, c.want.width) << c.w << "x" << c.h << " --scale " << c.requested;
+    EXPECT_EQ(got.height, c.want.height) << c.w << "x" << c.h << " --scale " << c.requested;
+    EXPECT_EQ(got.scale, c.want.scale) << c.w << "x" << c.h << " --scale " << c.requested;
   }
-}
-
-TEST(SdlView, StartsAtTwiceWhenTheDesktopHasRoom) {
-  EXPECT_EQ(StartingScale(1920, 1050), 2);
-  EXPECT_EQ(StartingScale(1280, 960), 2);
-  EXPECT_EQ(StartingScale(1279, 1200), 1);
-  EXPECT_EQ(StartingScale(1366, 738), 1);
 }
 
 }  // namespace

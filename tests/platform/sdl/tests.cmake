@@ -2,10 +2,13 @@
 # and the real window under a virtual X server compared with the replay.
 if(TARGET nus_sdl_host)
   target_link_libraries(nus_tests_platform_sdl PRIVATE nus_sdl_host)
+  # Reads the window's screenshots against the replay's picture (fit_check.sh).
+  add_executable(nus-fit-cells ${CMAKE_CURRENT_LIST_DIR}/fit_cells.cpp)
+  target_link_libraries(nus-fit-cells PRIVATE nus_core nus_warnings)
   add_test(NAME sdl.window_matches_replay
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_check.sh
                    $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
-                   ${CMAKE_CURRENT_BINARY_DIR}/sdl/window)
+                   $<TARGET_FILE:nus-fit-cells> ${CMAKE_CURRENT_BINARY_DIR}/sdl/window)
   add_test(NAME sdl.desktop_menu_start
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/desktop_check.sh
                    $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
@@ -20,6 +23,13 @@ if(TARGET nus_sdl_host)
                      $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
                      ${CMAKE_CURRENT_BINARY_DIR}/sdl/fullscreen_${mode} ${mode})
     list(APPEND nus_sdl_end_to_end sdl.fullscreen_${mode})
+  endforeach()
+  foreach(mode bare openbox)
+    add_test(NAME sdl.picture_fit_${mode}
+             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/fit_check.sh
+                     $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
+                     $<TARGET_FILE:nus-fit-cells> ${CMAKE_CURRENT_BINARY_DIR}/sdl/fit_${mode} ${mode})
+    list(APPEND nus_sdl_end_to_end sdl.picture_fit_${mode})
   endforeach()
   # 77: the virtual X server, the window manager or the X tools are missing.
   set_tests_properties(${nus_sdl_end_to_end} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90)

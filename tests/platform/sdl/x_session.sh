@@ -1,10 +1,13 @@
+# shellcheck shell=bash disable=SC2154 # $program, $work: the caller's
 # Shared by the window host's end-to-end checks (sourced, not run): a virtual
 # X server of its own, the program started on it, and comparisons of
-# screenshots with the replay tool's {shot}.
+# screenshots with the replay tool's {shot}. Nothing waits a fixed time: each
+# step polls for what it needs (the server, the window, its size, the frame)
+# and gives up after a few seconds.
 #   needs: $work (a fresh folder, the current directory), fail()
 
 TITLE='^NUSTELIGON IN LIRE ED EURO$'
-xvfb= wm= run=
+xvfb='' wm='' run=''
 
 need_tools() {
   local tool
@@ -14,32 +17,44 @@ need_tools() {
 }
 
 stop_session() {
-  [ -n "$run" ] && kill "$run" 2>/dev/null || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  local pid
+  for pid in "$run" "$wm" "$xvfb"; do
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  done
+  run='' wm='' xvfb=''
+}
+
+# until_true SECONDS COMMAND...: runs the command every 0.05 s until it
+# succeeds; false if it has not within the time.
+until_true() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
 }
 
 # start_xvfb WxH: a display number of the server's own choosing, so parallel
 # runs never clash.
 start_xvfb() {
+  # A display file left by an earlier server must not be read for this one's.
+  rm -f display
   Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp 5>display 2>xvfb.log &
   xvfb=$!
-  for _ in $(seq 200); do [ -s display ] && break; sleep 0.05; done
-  [ -s display ] || fail "Xvfb did not start"
-  export DISPLAY=:$(cat display)
+  until_true 10 test -s display || fail "Xvfb did not start"
+  DISPLAY=:$(cat display)
+  export DISPLAY
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
 
 # start_openbox: Debian's openbox as the window manager, waited for until it
 # has said so on the root window.
+wm_says_so() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 start_openbox() {
   openbox --sm-disable >openbox.log 2>&1 &
   wm=$!
-  for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.05
-  done
-  fail "openbox did not start"
+  until_true 10 wm_says_so || fail "openbox did not start"
 }
 
 # start_program ARGS...: as a desktop menu starts it, with no terminal
@@ -47,6 +62,20 @@ start_openbox() {
 start_program() {
   setsid --wait "$program" "$@" </dev/null >program.log 2>&1 &
   run=$!
+  find_window
+}
+
+# start_in_terminal ARGS...: as from a terminal, standard input a
+# pseudo-terminal (script's), so the keys still come from the window.
+start_in_terminal() {
+  local command=$program arg
+  for arg in "$@"; do command+=" $(printf %q "$arg")"; done
+  script -qefc "$command" /dev/null </dev/null >program.log 2>&1 &
+  run=$!
+  find_window
+}
+
+find_window() {
   wid=$(timeout 10 xdotool search --sync --name "$TITLE" | head -n1) || fail "no window titled $TITLE"
   # Without a window manager the focus follows the pointer.
   xdotool mousemove --window "$wid" 10 10
@@ -58,7 +87,7 @@ end_program() {
   xdotool key Escape
   local status=0
   wait "$run" || status=$?
-  run=
+  run=''
   [ "$status" = 0 ] || fail "ESC ended the program with status $status"
 }
 
@@ -69,16 +98,14 @@ geometry() {
 }
 
 # wait_geometry WID PATTERN: until the window's geometry matches (a glob).
+# shellcheck disable=SC2254
+geometry_is() { case $(geometry "$1") in $2) return 0 ;; esac; return 1; }
 wait_geometry() {
-  local g
-  for _ in $(seq 100); do
-    g=$(geometry "$1")
-    # shellcheck disable=SC2254
-    case $g in $2) sleep 0.4; return 0 ;; esac
-    sleep 0.05
-  done
-  fail "window geometry is $g, want $2"
+  until_true 5 geometry_is "$1" "$2" || fail "window geometry is $(geometry "$1"), want $2"
 }
+
+# shown WHERE GOT: a screenshot of window WHERE (or root) into GOT, a PNG.
+shown() { import -window "$1" "$2" 2>/dev/null; }
 
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
@@ -90,11 +117,24 @@ mask_address() {
     "rectangle $((x + 400 * s)),$((y + 264 * s)) $((x + 544 * s - 1)),$((y + 272 * s - 1))" "$5"
 }
 
-# same_picture GOT WANT SCALE X Y WHAT: the two match, the address excepted.
-same_picture() {
+# matches GOT WANT SCALE X Y: the two match, the address excepted.
+matches() {
   mask_address "$1" "$3" "$4" "$5" "$1.masked.png"
-  mask_address "$2" "$3" "$4" "$5" "$2.masked.png"
-  local n
-  n=$(differing "$1.masked.png" "$2.masked.png")
-  [ "$n" = 0 ] || fail "$6: $n pixels differ from the replay's shot (see $work/$1)"
+  [ -f "$2.masked-$3-$4-$5.png" ] || mask_address "$2" "$3" "$4" "$5" "$2.masked-$3-$4-$5.png"
+  [ "$(differing "$1.masked.png" "$2.masked-$3-$4-$5.png")" = 0 ]
+}
+
+# wait_picture WHERE GOT WANT SCALE X Y WHAT: until a screenshot of WHERE
+# (a window, or root) into GOT matches WANT, the address excepted.
+shown_matches() { shown "$1" "$2" && matches "$2" "$3" "$4" "$5" "$6"; }
+wait_picture() {
+  until_true 10 shown_matches "$@" ||
+    fail "$7: $(differing "$2.masked.png" "$3.masked-$4-$5-$6.png") pixels differ from the replay's shot (see $work/$2)"
+}
+
+# the_end_of_the_presentation WHERE WANT SCALE X Y: the key that ends the
+# presentation, then the wait for the work screen (WANT, the replay's).
+the_end_of_the_presentation() {
+  xdotool key space
+  wait_picture "$1" start-shown.png "$2" "$3" "$4" "$5" "the work screen after the presentation"
 }

@@ -49,6 +49,7 @@ NUS_PSF_TO_TABLE=$converter NUS_MAKE_ICON=$icon_tool "$root/scripts/build-web.sh
 }
 
 xvfb=
+# shellcheck disable=SC2317  # run by the trap below
 stop() {
   if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
 }
@@ -60,7 +61,8 @@ if [ "$engine" = webkit ]; then
   xvfb=$!
   for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
   [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
-  export DISPLAY=:$(cat "$work/display")
+  DISPLAY=:$(cat "$work/display")
+  export DISPLAY
   unset WAYLAND_DISPLAY
   # No accessibility bus in this session: the toolkit is not to look for one.
   export NO_AT_BRIDGE=1
