@@ -348,11 +348,15 @@ function stubAudio() {
   window.webkitAudioContext = Context;
 }
 
+// Every server started, so that a failing run leaves none behind.
+const servers = [];
+
 function startServer(dir = siteDir, port = 0) {
   return new Promise((resolve, reject) => {
     const server = childProcess.spawn(
       'python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', dir],
       { stdio: ['ignore', 'pipe', 'pipe'] });
+    servers.push(server);
     let seen = '';
     const timer = setTimeout(() => reject(new Error(`no server: ${seen}`)), 20000);
     server.stdout.on('data', (chunk) => {
@@ -1078,7 +1082,7 @@ async function main() {
     for (const line of figures) console.log(line);
   } finally {
     await browser.close();
-    server.kill();
+    for (const started of servers) started.kill();
   }
 }
 
