@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the browser version as a static site in BUILD_DIR/site (default
 # build/web/site): index.html, nusteligon.js, nusteligon.wasm, the icons, the
-# web app manifest and the service worker; and beside it BUILD_DIR/
-# nusteligon.html, the page with the program inside, which runs opened from
-# disk. The font converter and the icon drawer have to run on this machine,
-# so a small native build makes them first (build/web-native), unless
+# web app manifest, the service worker and nusteligon.html, the page with the
+# program inside, which runs opened from disk; and a copy of that one beside
+# the site, BUILD_DIR/nusteligon.html. The font converter and the icon drawer
+# have to run on this machine, so a small native build makes them first
+# (build/web-native), unless
 # NUS_PSF_TO_TABLE and NUS_MAKE_ICON name ones already built.
 # Usage: scripts/build-web.sh [BUILD_DIR]
 set -euo pipefail

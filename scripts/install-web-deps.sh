@@ -3,9 +3,10 @@
 # safe to run again: Debian's emscripten and the three engines the tests run
 # in (chromium, firefox-esr, and WebKitGTK through webkit2gtk-driver, which
 # brings its MiniBrowser), node when there is none, then the drivers'
-# libraries (playwright-core, puppeteer-core, selenium-webdriver) at the
-# versions of tests/platform/web/package-lock.json into tests/platform/web. The tests use
-# Debian's browsers, so no browser is downloaded.
+# libraries (playwright-core, puppeteer-core, selenium-webdriver) and
+# axe-core at the versions of tests/platform/web/package-lock.json into
+# tests/platform/web. The tests use Debian's browsers, so no browser is
+# downloaded.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -84,18 +84,17 @@ bool ProgramUsesCharacter(uint8_t c) {
 
 MappedKey Nothing(bool prevent = false) { return MappedKey{false, KeyCode{}, prevent}; }
 
-// Which keys the page keeps from the browser: F-keys always (F1 help, F5
-// reload, F11 full screen would otherwise act behind the program's back);
-// the arrows, the keypad's too (they would scroll), and Backspace (the
-// browser's "back"); Tab but with Ctrl or Alt (tab and window switching stay
-// the browser's); Esc alone.
+// Which keys the page keeps from the browser: the arrows, the keypad's too
+// (they would scroll), Backspace (the browser's "back") and Esc alone; the
+// digits and letters the program uses come through the character branch.
+// Every other key stays the browser's as well as going to the program,
+// which ignores it: F5 and Ctrl+R reload, F11 is full screen, Ctrl with plus,
+// minus and 0 zoom, Tab moves to the page's buttons.
 bool Kept(PcKey key, const KeyCode& code, const BrowserKey& e) {
-  if (key >= PcKey::F1 && key <= PcKey::F12) return true;
   if (IsArrow(key) || key == PcKey::Backspace) return true;
   if (key >= PcKey::Keypad0 && key <= PcKey::KeypadPoint && code.length == 2)
     return code.bytes[1] == SCAN_UP || code.bytes[1] == SCAN_DOWN || code.bytes[1] == SCAN_LEFT ||
            code.bytes[1] == SCAN_RIGHT;
-  if (key == PcKey::Tab) return !e.ctrl && !e.alt;
   if (key == PcKey::Escape) return !e.ctrl && !e.alt && !e.shift;
   return false;
 }

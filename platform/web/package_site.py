@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Finishes the browser build after the program is linked.
 
-Writes, into the site folder, the web app manifest and the service worker
+Writes, into the site folder, the web app manifest, the service worker
 (whose cache name carries a hash of the site's files, so that a new build
-replaces what an earlier visit cached), and, beside the site, nusteligon.html:
-the page with the program's script and WebAssembly inside it, which runs
-opened from disk with no server.
+replaces what an earlier visit cached) and nusteligon.html: the page with the
+program's script and WebAssembly inside it, which runs opened from disk with
+no server and which the site's page links for download. A copy of
+nusteligon.html goes to OUT_HTML too.
 
 Usage: package_site.py SITE_DIR SINGLE_FILE_JS OUT_HTML
 """
@@ -21,6 +22,9 @@ SHORT_NAME = "NUSTELIGON"
 THEME = "#000000"
 ICONS = [("icon-192.png", 192), ("icon-512.png", 512)]
 FAVICON = "favicon-32.png"
+# The page with everything inside, offered by the site for download; not kept
+# by the service worker, since the site runs offline without it.
+ONE_FILE_PAGE = "nusteligon.html"
 # What the service worker keeps, in the order it fetches them. "./" is the
 # start address a home-screen icon opens.
 CACHED = ["./", "index.html", "nusteligon.js", "nusteligon.wasm", "manifest.webmanifest",
@@ -110,7 +114,9 @@ def main():
     write_if_changed(site / "sw.js", service_worker(digest.hexdigest()[:16]))
     page = (site / "index.html").read_text(encoding="utf-8")
     script = single_js.read_text(encoding="utf-8")
-    write_if_changed(out_html, single_file(page, script, (site / FAVICON).read_bytes()))
+    single = single_file(page, script, (site / FAVICON).read_bytes())
+    write_if_changed(site / ONE_FILE_PAGE, single)
+    write_if_changed(out_html, single)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -12,7 +13,9 @@
 // The page's side, in web_library.js.
 extern "C" {
 int nus_web_enter_display();
-void nus_web_paint(const uint32_t* rgba, int firstRow, int endRow, uint32_t keysTaken);
+void nus_web_paint(const uint8_t* rgba, int width, int height, int dirtyX, int dirtyY,
+                   int dirtyWidth, int dirtyHeight, uint32_t keysTaken);
+void nus_web_picture_placed(int x, int y, int width, int height, int wholeScale, int filter);
 double nus_web_seconds_since_midnight();
 void nus_web_unlock_audio();
 void nus_web_beep(double hz, double seconds);
@@ -30,13 +33,6 @@ namespace {
 
 // The display refresh the host rests to; browsers paint at about this rate.
 constexpr double FRAME_MS = 1000.0 / 60.0;
-
-// The palette as the canvas wants it: R, G, B, A bytes in memory order.
-uint32_t PackedColour(int index) {
-  const Rgb& c = STANDARD_PALETTE[index];
-  return static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 |
-         static_cast<uint32_t>(c.b) << 16 | 0xFF000000u;
-}
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* user) {
   // Browsers start sound only from a user's gesture: the first key press is
@@ -65,6 +61,7 @@ WebHost::WebHost() {
   listening_ = true;
   // Nothing shown yet: no colour index is 255, so the first paint is whole.
   std::memset(painted_, 0xFF, sizeof painted_);
+  std::memset(rgb_, 0, sizeof rgb_);
   // No character is 0 in a reading, so the first one is handed over.
   std::memset(&shownText_, 0, sizeof shownText_);
   lastWakeMs_ = emscripten_get_now();
@@ -82,26 +79,69 @@ void WebHost::PaintPending() {
   if (!paintPending_ || !surface_) return;
   paintPending_ = false;
   // The work screen redraws every amount on every pass, but from one frame
-  // to the next only the flashing address changes: the canvas is given just
-  // the band of rows that differs from what it shows.
-  int first = 0;
-  while (first < SCREEN_HEIGHT &&
-         std::memcmp(painted_[first], surface_->pixels[first], SCREEN_WIDTH) == 0)
-    ++first;
-  int last = SCREEN_HEIGHT;
-  while (last > first &&
-         std::memcmp(painted_[last - 1], surface_->pixels[last - 1], SCREEN_WIDTH) == 0)
-    --last;
-  uint32_t palette[16];
-  for (int i = 0; i < 16; ++i) palette[i] = PackedColour(i);
-  for (int y = first; y < last; ++y) {
+  // to the next only the flashing address changes: only the rectangle of
+  // pixels that differs from what the canvas shows is converted, scaled and
+  // put again.
+  int top = 0;
+  while (top < SCREEN_HEIGHT &&
+         std::memcmp(painted_[top], surface_->pixels[top], SCREEN_WIDTH) == 0)
+    ++top;
+  int bottom = SCREEN_HEIGHT;
+  while (bottom > top &&
+         std::memcmp(painted_[bottom - 1], surface_->pixels[bottom - 1], SCREEN_WIDTH) == 0)
+    --bottom;
+  int left = SCREEN_WIDTH, right = 0;
+  for (int y = top; y < bottom; ++y) {
     const uint8_t* src = surface_->pixels[y];
-    uint32_t* dst = &rgba_[y * SCREEN_WIDTH];
-    for (int x = 0; x < SCREEN_WIDTH; ++x) dst[x] = palette[src[x] & 15];
-    std::memcpy(painted_[y], src, SCREEN_WIDTH);
+    uint8_t* shown = painted_[y];
+    int x0 = 0;
+    while (x0 < SCREEN_WIDTH && shown[x0] == src[x0]) ++x0;
+    if (x0 == SCREEN_WIDTH) continue;
+    int x1 = SCREEN_WIDTH;
+    while (shown[x1 - 1] == src[x1 - 1]) --x1;
+    uint8_t* dst = &rgb_[(y * SCREEN_WIDTH + x0) * 3];
+    for (int x = x0; x < x1; ++x, dst += 3) {
+      const Rgb& c = STANDARD_PALETTE[src[x] & 15];
+      dst[0] = c.r;
+      dst[1] = c.g;
+      dst[2] = c.b;
+    }
+    std::memcpy(shown + x0, src + x0, static_cast<size_t>(x1 - x0));
+    left = std::min(left, x0);
+    right = std::max(right, x1);
   }
-  nus_web_paint(rgba_, first, last, keysTaken_);
+  everPainted_ = true;
+  if (left < right) {
+    PaintScaled(left, top, right, bottom);
+  } else {
+    PaintScaled(0, 0, 0, 0);
+  }
   UpdateScreenReader();
+}
+
+void WebHost::PaintScaled(int x0, int y0, int x1, int y1) {
+  FitRect done{0, 0, 0, 0};
+  if (fit_.width > 0 && x0 < x1 && y0 < y1) {
+    uint8_t* corner = canvas_.data() + (static_cast<size_t>(fit_.y) * areaWidth_ + fit_.x) * 4;
+    done = ScalePictureRect(rgb_, fit_, x0, y0, x1, y1, corner, areaWidth_ * 4, FitBytes::Rgba);
+  }
+  nus_web_paint(canvas_.data(), areaWidth_, areaHeight_, fit_.x + done.x, fit_.y + done.y,
+                done.width, done.height, keysTaken_);
+}
+
+void WebHost::SetArea(int width, int height) {
+  if (width <= 0 || height <= 0) width = height = 0;
+  areaWidth_ = width;
+  areaHeight_ = height;
+  fit_ = FitPicture(width, height, false);
+  // Black around the picture, opaque everywhere: the page's background.
+  canvas_.assign(static_cast<size_t>(width) * height * 4, 0);
+  for (size_t i = 3; i < canvas_.size(); i += 4) canvas_[i] = 0xFF;
+  nus_web_picture_placed(fit_.x, fit_.y, fit_.width, fit_.height, fit_.wholeScale,
+                         static_cast<int>(fit_.filter));
+  // The resized canvas is opaque black: the whole picture again, as last
+  // painted (before the first frame there is nothing to show yet).
+  if (everPainted_) PaintScaled(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
 void WebHost::UpdateScreenReader() {

@@ -1,5 +1,6 @@
-// The program in a browser tab: the surface is painted on the page's canvas
-// (and its text handed to the page for screen readers), keys come from the
+// The program in a browser tab: the surface is scaled to the page's canvas,
+// whose size is the device pixels the page gives the picture (and its text
+// is handed to the page for screen readers), keys come from the
 // window's keydown events and the page's keypad, the clock is the browser's
 // and the beep is a Web Audio tone. The program's loops never return to the
 // browser by themselves, so this host hands control back to it (an Asyncify
@@ -7,8 +8,10 @@
 // keyboard or the clock.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "console/host.h"
+#include "platform/shared/picture_fit.h"
 #include "platform/web/screen_text.h"
 
 namespace nus {
@@ -36,24 +39,43 @@ class WebHost final : public Host {
   // key the keyboard gives, into the same buffer. False for an unknown token.
   bool Tap(const char* token);
 
+  // From the page, whenever the canvas's size in device pixels changes: the
+  // picture is fitted to it and the whole canvas painted again at once (a
+  // resized canvas is blank).
+  void SetArea(int width, int height);
+
+  // The 640 x 480 picture last painted, three bytes a pixel, row by row.
+  const uint8_t* PictureRgb() const { return rgb_; }
+
  private:
   void PaintPending();
+  // Scales picture pixels [x0, x1) x [y0, y1) to the canvas and puts the
+  // canvas pixels they reach on the page (nothing for an empty rectangle,
+  // but the page still hears of the frame).
+  void PaintScaled(int x0, int y0, int x1, int y1);
   void UpdateScreenReader();
   void RestUntilNextFrame();
 
   KeyQueue queue_;
   const GraphicsSurface* surface_ = nullptr;
   bool paintPending_ = false;
+  bool everPainted_ = false;
   bool listening_ = false;
   // Whether the program has rested since it last read the clock: a second
   // read of the clock without a rest in between means it is waiting on it.
   bool restedSinceClock_ = true;
   double lastWakeMs_ = 0;
   uint32_t keysTaken_ = 0;
-  // What the canvas shows, as colour indices and as the RGBA it was given:
-  // only the rows that changed since are converted and put again.
+  // What the canvas shows, as colour indices and in RGB: only the rows that
+  // changed since are converted, and only the canvas rows they reach put
+  // again.
   uint8_t painted_[SCREEN_HEIGHT][SCREEN_WIDTH];
-  uint32_t rgba_[SCREEN_HEIGHT * SCREEN_WIDTH];
+  uint8_t rgb_[SCREEN_HEIGHT * SCREEN_WIDTH * 3];
+  // The canvas in device pixels, RGBA, and where the picture lies in it.
+  // Resized with the canvas (never per key or frame).
+  int areaWidth_ = 0, areaHeight_ = 0;
+  PictureFit fit_;
+  std::vector<uint8_t> canvas_;
   // The text copy of the screen as the page holds it, and what the page last
   // said after a key.
   ShadowText shownText_;

@@ -18,13 +18,25 @@ mergeInto(LibraryManager.library, {
     return page && page.enterDisplay() ? 1 : 0;
   },
 
-  // Puts rows firstRow to endRow - 1 of the picture on the canvas (none when
-  // nothing changed) and tells the page how many keys the program has taken.
-  nus_web_paint: function (rgba, firstRow, endRow, keysTaken) {
-    // A fresh view of the memory every frame: a view made earlier is dead
-    // once the memory has grown.
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
-    window.nusteligon.paint(new ImageData(pixels, 640, 480), firstRow, endRow, keysTaken);
+  // Puts the dirty rectangle of the canvas's pixels (width x height device
+  // pixels, RGBA) on the canvas, none when it is empty, and tells the page
+  // how many keys the program has taken.
+  nus_web_paint: function (rgba, width, height, dirtyX, dirtyY, dirtyWidth, dirtyHeight,
+                           keysTaken) {
+    var image = null;
+    if (dirtyWidth > 0 && dirtyHeight > 0) {
+      // A fresh view of the memory every time: a view made earlier is dead
+      // once the memory has grown.
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                            width, height);
+    }
+    window.nusteligon.paint(image, dirtyX, dirtyY, dirtyWidth, dirtyHeight, keysTaken);
+  },
+
+  // Where the picture lies on the canvas and how it is scaled (device
+  // pixels; filter 0 exact whole-number blocks, 1 sharp, 2 area-averaged).
+  nus_web_picture_placed: function (x, y, width, height, wholeScale, filter) {
+    window.nusteligon.picturePlaced(x, y, width, height, wholeScale, filter);
   },
 
   nus_web_seconds_since_midnight: function () {

@@ -6,12 +6,31 @@
 #include "platform/web/web_host.h"
 
 namespace {
-nus::WebHost BrowserHost;  // static: the 1.2 MB paint buffer lives in it
+nus::WebHost BrowserHost;  // static: the 1.2 MB of picture buffers live in it
 }
 
 // The page's keypad buttons call this with their key's token.
 extern "C" EMSCRIPTEN_KEEPALIVE int nus_web_tap(const char* token) {
   return BrowserHost.Tap(token) ? 1 : 0;
+}
+
+// The page tells the canvas's size in device pixels, at the start and at
+// every change (a resize, a zoom, a turn of the phone, a keypad shown).
+extern "C" EMSCRIPTEN_KEEPALIVE void nus_web_set_area(int width, int height) {
+  BrowserHost.SetArea(width, height);
+}
+
+// The page chooses where its keypad goes by the picture each place leaves:
+// the width of the picture in an area, both in device pixels, by the same
+// rule the canvas is painted with.
+extern "C" EMSCRIPTEN_KEEPALIVE int nus_web_picture_width(int width, int height) {
+  return nus::FitPicture(width, height, false).width;
+}
+
+// The 640 x 480 picture last painted, RGB: what a test compares with the
+// replay tool's captures whatever the canvas's size.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* nus_web_picture_rgb() {
+  return BrowserHost.PictureRgb();
 }
 
 int main() {

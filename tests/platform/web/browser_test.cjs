@@ -2,7 +2,9 @@
 // Debian's chromium and checks what a user would see and hear against the
 // replay tool running the same keys on the headless host: at a desk with a
 // keyboard, from the single file opened from disk, offline after one visit,
-// on a phone by tapping only, and through a screen reader's eyes.
+// when a new build is published, on a phone by tapping only, at the sizes and
+// pixel densities of today's screens, through a screen reader's eyes and
+// through axe-core's rules.
 // Usage: node browser_test.cjs BUILD_DIR REPLAY WORK_DIR
 'use strict';
 
@@ -10,8 +12,12 @@ const assert = require('node:assert/strict');
 const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
+const url_ = require('node:url');
 const zlib = require('node:zlib');
 const { chromium } = require('playwright-core');
+
+const AXE = require.resolve('axe-core/axe.min.js');
+const AXE_VERSION = require('axe-core/package.json').version;
 
 const [buildDir, replay, workDir] = process.argv.slice(2);
 const siteDir = path.join(buildDir, 'site');
@@ -53,87 +59,270 @@ function findOnPath(name) {
   throw new Error(`${name} not found on PATH`);
 }
 
-// The replay tool's PNG: 8-bit RGB, not interlaced, as the headless host
-// writes it. Returns the raw RGB bytes.
-function readPngRgb(file) {
-  const data = fs.readFileSync(file);
-  let pos = 8;
-  let width = 0, height = 0;
-  const idat = [];
-  while (pos < data.length) {
-    const length = data.readUInt32BE(pos);
-    const type = data.toString('latin1', pos + 4, pos + 8);
-    const body = data.subarray(pos + 8, pos + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      assert.deepEqual([body[8], body[9], body[12]], [8, 2, 0], 'RGB8 non-interlaced PNG');
-    } else if (type === 'IDAT') {
-      idat.push(body);
-    }
-    pos += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * 3;
-  const out = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let x = 0; x < stride; ++x) {
-      const a = x >= 3 ? out[y * stride + x - 3] : 0;
-      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
-      const c = x >= 3 && y > 0 ? out[(y - 1) * stride + x - 3] : 0;
-      let predictor = 0;
-      if (filter === 1) predictor = a;
-      else if (filter === 2) predictor = b;
-      else if (filter === 3) predictor = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c;
-        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      out[y * stride + x] = (line[x] + predictor) & 255;
-    }
-  }
-  return { width, height, rgb: out };
-}
-
-// Runs the replay tool on the keys and returns its screenshot and counters.
+// Runs the replay tool on the keys and returns its raw capture (640 x 480,
+// RGB, row by row), its text view (60 rows of characters, then 60 rows of
+// colours as hex digits) and its counters.
 function replayKeys(name, keys) {
-  const shot = path.join(workDir, `${name}.png`);
+  const raw = path.join(workDir, `${name}.rgb`);
+  const text = path.join(workDir, `${name}.txt`);
   const script = path.join(workDir, `${name}.script`);
-  fs.writeFileSync(script, keys.map((k) => k[1]).join('') + `{shot ${shot}}`);
+  fs.writeFileSync(script, keys.map((k) => k[1]).join('') + `{raw ${raw}}{text ${text}}`);
   const result = childProcess.spawnSync(replay, [script], { encoding: 'utf8' });
   assert.equal(result.status, 0, `replay ${name}: ${result.stderr}`);
   const counters = Object.fromEntries(result.stdout.trim().split(/\s+/)
     .map((kv) => kv.split('=')).map(([k, v]) => [k, Number(v)]));
-  return { image: readPngRgb(shot), counters };
+  const rgb = fs.readFileSync(raw);
+  assert.equal(rgb.length, WIDTH * HEIGHT * 3, `${name}: a raw capture of the whole screen`);
+  const lines = fs.readFileSync(text, 'utf8').split('\n');
+  return { rgb, characters: lines.slice(0, 60).map((l) => Array.from(l)),
+           colours: lines.slice(61, 121), counters };
 }
 
-function compareWithReplay(name, canvasRgba, expected) {
-  assert.equal(expected.width, WIDTH);
-  assert.equal(expected.height, HEIGHT);
+function inFlashingAddress(x, y) {
+  return x >= FLASHING.x0 && x < FLASHING.x1 && y >= FLASHING.y0 && y < FLASHING.y1;
+}
+
+// The 640 x 480 picture the page last painted (the page hands it out as
+// RGBA), as the replay's raw capture holds it: RGB.
+async function readPicture(page) {
+  const rgba = Buffer.from(await page.evaluate(() => window.nusteligon.readPicture()), 'base64');
+  assert.equal(rgba.length, WIDTH * HEIGHT * 4);
+  const rgb = Buffer.alloc(WIDTH * HEIGHT * 3);
+  for (let i = 0; i < WIDTH * HEIGHT; ++i) {
+    assert.equal(rgba[i * 4 + 3], 255, 'the picture is opaque');
+    rgba.copy(rgb, i * 3, i * 4, i * 4 + 3);
+  }
+  return rgb;
+}
+
+function compareWithReplay(name, pictureRgb, expected) {
+  assert.equal(pictureRgb.length, WIDTH * HEIGHT * 3);
   let differing = 0;
   let first = null;
   for (let y = 0; y < HEIGHT; ++y) {
     for (let x = 0; x < WIDTH; ++x) {
-      if (x >= FLASHING.x0 && x < FLASHING.x1 && y >= FLASHING.y0 && y < FLASHING.y1) continue;
-      const i = y * WIDTH + x;
-      for (let ch = 0; ch < 3; ++ch) {
-        if (canvasRgba[i * 4 + ch] !== expected.rgb[i * 3 + ch]) {
-          ++differing;
-          if (!first) first = { x, y };
-          break;
-        }
+      if (inFlashingAddress(x, y)) continue;
+      const i = (y * WIDTH + x) * 3;
+      if (pictureRgb[i] !== expected.rgb[i] || pictureRgb[i + 1] !== expected.rgb[i + 1] ||
+          pictureRgb[i + 2] !== expected.rgb[i + 2]) {
+        ++differing;
+        if (!first) first = { x, y };
       }
-      assert.equal(canvasRgba[i * 4 + 3], 255, 'the canvas is opaque');
     }
   }
-  if (differing) {
-    fs.writeFileSync(path.join(workDir, `${name}.canvas.rgba`), canvasRgba);
-  }
+  if (differing) fs.writeFileSync(path.join(workDir, `${name}.page.rgb`), pictureRgb);
   assert.equal(differing, 0,
                `${name}: ${differing} pixels differ from the replay, first at ${JSON.stringify(first)}`);
+}
+
+// The canvas's own pixels, RGBA, as large as the canvas is.
+async function readCanvas(page) {
+  const { base64, width, height } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < pixels.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
+    }
+    return { base64: btoa(text), width: canvas.width, height: canvas.height };
+  });
+  const rgba = Buffer.from(base64, 'base64');
+  assert.equal(rgba.length, width * height * 4);
+  return { rgba, width, height };
+}
+
+// At a whole number of device pixels per pixel the canvas holds the replay's
+// picture as exact blocks, black around it.
+function compareExactBlocks(name, canvas, fit, expected) {
+  const scale = fit.width / WIDTH;
+  assert.ok(Number.isInteger(scale) && fit.height === HEIGHT * scale, `${name}: a whole scale`);
+  let differing = 0;
+  for (let y = 0; y < canvas.height; ++y) {
+    for (let x = 0; x < canvas.width; ++x) {
+      const inside = x >= fit.x && x < fit.x + fit.width && y >= fit.y && y < fit.y + fit.height;
+      const px = Math.floor((x - fit.x) / scale), py = Math.floor((y - fit.y) / scale);
+      if (inside && inFlashingAddress(px, py)) continue;
+      const want = inside ? expected.rgb.subarray((py * WIDTH + px) * 3, (py * WIDTH + px) * 3 + 3)
+                          : [0, 0, 0];
+      const i = (y * canvas.width + x) * 4;
+      if (canvas.rgba[i] !== want[0] || canvas.rgba[i + 1] !== want[1] ||
+          canvas.rgba[i + 2] !== want[2] || canvas.rgba[i + 3] !== 255) ++differing;
+    }
+  }
+  assert.equal(differing, 0, `${name}: ${differing} canvas pixels differ from the replay x${scale}`);
+}
+
+// The scaling rule, checked from outside: the picture is 4:3, lies inside
+// the area, is centred, and is the largest such (the next 4:3 size up, four
+// pixels wider, would not fit); whole-number scales are exact.
+function checkRule(name, fit, areaWidth, areaHeight) {
+  assert.equal(fit.areaWidth, areaWidth, `${name}: the program was told the canvas's width`);
+  assert.equal(fit.areaHeight, areaHeight, `${name}: the program was told the canvas's height`);
+  assert.equal(fit.width * 3, fit.height * 4, `${name}: 4:3`);
+  assert.ok(fit.x >= 0 && fit.y >= 0 && fit.x + fit.width <= areaWidth &&
+            fit.y + fit.height <= areaHeight, `${name}: inside the area`);
+  assert.ok(Math.abs(2 * fit.x + fit.width - areaWidth) <= 1 &&
+            Math.abs(2 * fit.y + fit.height - areaHeight) <= 1, `${name}: centred`);
+  assert.ok(fit.width + 4 > areaWidth || fit.height + 3 > areaHeight, `${name}: the largest that fits`);
+  const scale = fit.width / WIDTH;
+  const filter = Number.isInteger(scale) ? 'exact' : scale > 1 ? 'sharp' : 'area';
+  assert.equal(fit.filter, filter, `${name}: filter at ${scale}`);
+}
+
+// Glyph masks of the digits, from a replay screen that shows all ten.
+function digitGlyphs() {
+  const shown = replayKeys('digits', [['x', 'x'], ['', '{RIGHT}'], ...'1234567'.split('').map((k) => [k, k]),
+                                      ['', '{DOWN}'], ...'890'.split('').map((k) => [k, k])]);
+  const glyphs = {};
+  for (let row = 0; row < 60; ++row) {
+    shown.characters[row].forEach((ch, col) => {
+      if (ch < '0' || ch > '9' || glyphs[ch]) return;
+      const mask = [];
+      for (let y = 0; y < 8; ++y) {
+        for (let x = 0; x < 8; ++x) {
+          const i = ((row * 8 + y) * WIDTH + col * 8 + x) * 3;
+          mask.push(shown.rgb[i] + shown.rgb[i + 1] + shown.rgb[i + 2] > 0);
+        }
+      }
+      glyphs[ch] = mask;
+    });
+  }
+  assert.deepEqual(Object.keys(glyphs).sort(), '0123456789'.split(''), 'every digit on the screen');
+  return glyphs;
+}
+
+// Each device pixel as the area average of the picture pixels it covers.
+function areaAverage(pixel, fit, dx, dy) {
+  const s = fit.width / WIDTH;
+  const x0 = (dx - fit.x) / s, x1 = (dx + 1 - fit.x) / s;
+  const y0 = (dy - fit.y) / s, y1 = (dy + 1 - fit.y) / s;
+  const sum = [0, 0, 0];
+  let total = 0;
+  for (let py = Math.floor(y0); py < y1; ++py) {
+    const wy = Math.min(py + 1, y1) - Math.max(py, y0);
+    for (let px = Math.floor(x0); px < x1; ++px) {
+      const w = wy * (Math.min(px + 1, x1) - Math.max(px, x0));
+      if (w <= 0) continue;
+      const c = pixel(Math.min(WIDTH - 1, Math.max(0, px)), Math.min(HEIGHT - 1, Math.max(0, py)));
+      for (let ch = 0; ch < 3; ++ch) sum[ch] += w * c[ch];
+      total += w;
+    }
+  }
+  return sum.map((v) => v / total);
+}
+
+// Every digit of the amount form reads as itself on the canvas: its device
+// pixels are nearer to the replay's cell, area-averaged to the same device
+// rectangle, than to the same cell holding any other digit in its colour.
+// Returns the smallest margin (next best distance over the right one's).
+function checkDigitCells(name, canvas, fit, expected, glyphs) {
+  const s = fit.width / WIDTH;
+  const replayPixel = (px, py) => expected.rgb.subarray((py * WIDTH + px) * 3, (py * WIDTH + px) * 3 + 3);
+  let cells = 0, margin = Infinity;
+  for (let row = 14; row < 31; ++row) {
+    expected.characters[row].forEach((ch, col) => {
+      if (ch < '0' || ch > '9') return;
+      const colourAt = ((row * 8) * WIDTH + col * 8) * 3;
+      let colour = null;
+      for (let i = 0; i < 64 && !colour; ++i) {
+        const at = colourAt + (Math.floor(i / 8) * WIDTH + (i % 8)) * 3;
+        if (glyphs[ch][i]) colour = expected.rgb.subarray(at, at + 3);
+      }
+      const x0 = Math.floor(fit.x + col * 8 * s), x1 = Math.ceil(fit.x + (col + 1) * 8 * s);
+      const y0 = Math.floor(fit.y + row * 8 * s), y1 = Math.ceil(fit.y + (row + 1) * 8 * s);
+      const distances = {};
+      for (const digit of Object.keys(glyphs)) {
+        const pixel = (px, py) => {
+          if (px >= col * 8 && px < col * 8 + 8 && py >= row * 8 && py < row * 8 + 8) {
+            return glyphs[digit][(py - row * 8) * 8 + px - col * 8] ? colour : [0, 0, 0];
+          }
+          return replayPixel(px, py);
+        };
+        let d = 0;
+        for (let dy = y0; dy < y1; ++dy) {
+          for (let dx = x0; dx < x1; ++dx) {
+            const want = areaAverage(pixel, fit, dx, dy);
+            const i = (dy * canvas.width + dx) * 4;
+            for (let c = 0; c < 3; ++c) d += (canvas.rgba[i + c] - want[c]) ** 2;
+          }
+        }
+        distances[digit] = d;
+      }
+      const ranked = Object.keys(distances).sort((a, b) => distances[a] - distances[b]);
+      assert.equal(ranked[0], ch, `${name}: the ${ch} of row ${row + 1}, column ${col + 1} reads as ` +
+                                  `${ranked[0]} (${JSON.stringify(distances)})`);
+      margin = Math.min(margin, distances[ranked[1]] / Math.max(1, distances[ch]));
+      ++cells;
+    });
+  }
+  assert.ok(cells > 50, `${name}: ${cells} digit cells checked`);
+  return { cells, margin };
+}
+
+// What the screen shows is the canvas's pixels one for one: a screenshot at
+// the device's density holds them where the canvas is (the browser scales
+// nothing). The flashing address and the buttons over the screen aside.
+async function checkOnScreen(page, name) {
+  const shot = (await page.screenshot()).toString('base64');
+  const result = await page.evaluate(async ({ shot, flashing }) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + shot;
+    await image.decode();
+    const canvas = document.getElementById('screen');
+    const own = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const copy = document.createElement('canvas');
+    copy.width = image.naturalWidth;
+    copy.height = image.naturalHeight;
+    const context = copy.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const seen = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const r = devicePixelRatio, p = window.nusteligon.picture;
+    const box = document.getElementById('panel').getBoundingClientRect();
+    const s = p.width / 640;
+    let differing = 0, first = null;
+    for (let y = 0; y < canvas.height; ++y) {
+      for (let x = 0; x < canvas.width; ++x) {
+        if (x >= box.left * r - 2 && x < box.right * r + 2 && y >= box.top * r - 2 && y < box.bottom * r + 2) continue;
+        const px = (x - p.x) / s, py = (y - p.y) / s;
+        if (px >= flashing.x0 - 2 && px < flashing.x1 + 2 && py >= flashing.y0 - 2 && py < flashing.y1 + 2) continue;
+        const i = (y * canvas.width + x) * 4;
+        if (own[i] !== seen[i] || own[i + 1] !== seen[i + 1] || own[i + 2] !== seen[i + 2]) {
+          ++differing;
+          if (!first) first = [x, y, [own[i], own[i + 1], own[i + 2]], [seen[i], seen[i + 1], seen[i + 2]]];
+        }
+      }
+    }
+    return { shotWidth: image.naturalWidth, shotHeight: image.naturalHeight, differing, first };
+  }, { shot, flashing: FLASHING });
+  assert.equal(result.differing, 0, `${name}: ${result.differing} screen pixels differ from the ` +
+                                    `canvas's, first ${JSON.stringify(result.first)}`);
+  return result;
+}
+
+// The comments of the page's own document, where a new build is marked.
+function pageComments(page) {
+  return page.evaluate(() => {
+    const found = [];
+    const walk = document.createTreeWalker(document, NodeFilter.SHOW_COMMENT);
+    while (walk.nextNode()) found.push(walk.currentNode.data);
+    return found.join('\n');
+  });
+}
+
+// axe-core's default rules (best practices included) on the page as it is.
+async function checkAxe(page, state, figures) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) {
+    await page.addScriptTag({ path: AXE });
+  }
+  const result = await page.evaluate(() => window.axe.run(document).then((r) => ({
+    violations: r.violations.map((v) => ({ id: v.id, impact: v.impact,
+                                           nodes: v.nodes.map((n) => n.target.join(' ')) })),
+    passes: r.passes.length,
+    incomplete: r.incomplete.map((v) => v.id),
+  })));
+  figures.push(`axe-core ${AXE_VERSION}, ${state}: ${result.violations.length} violations, ` +
+               `${result.passes} rules passed, needing review: ${result.incomplete.join(', ') || 'none'}`);
+  assert.deepEqual(result.violations, [], `axe-core on ${state}`);
 }
 
 // Stands in for Web Audio before the page's scripts run: counts the tones
@@ -159,11 +348,15 @@ function stubAudio() {
   window.webkitAudioContext = Context;
 }
 
-function startServer(dir = siteDir) {
+// Every server started, so that a failing run leaves none behind.
+const servers = [];
+
+function startServer(dir = siteDir, port = 0) {
   return new Promise((resolve, reject) => {
     const server = childProcess.spawn(
-      'python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
+      'python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', dir],
       { stdio: ['ignore', 'pipe', 'pipe'] });
+    servers.push(server);
     let seen = '';
     const timer = setTimeout(() => reject(new Error(`no server: ${seen}`)), 20000);
     server.stdout.on('data', (chunk) => {
@@ -171,7 +364,7 @@ function startServer(dir = siteDir) {
       const m = /port (\d+)/.exec(seen);
       if (m) {
         clearTimeout(timer);
-        resolve({ server, url: `http://127.0.0.1:${m[1]}/` });
+        resolve({ server, port: Number(m[1]), url: `http://127.0.0.1:${m[1]}/` });
       }
     });
     server.on('exit', (code) => reject(new Error(`server ended with ${code}: ${seen}`)));
@@ -210,6 +403,8 @@ async function waitForStart(page) {
                              null, { timeout: 30000 });
   const failed = await page.evaluate(() => window.nusteligon.failed);
   assert.equal(failed, null, `the program did not start: ${failed}`);
+  // A program started afresh has taken no keys yet.
+  keysSent.delete(page);
 }
 
 // A sale from the start of the program, checked against the replay.
@@ -217,7 +412,9 @@ async function runSale(page, name, send = pressAll, end = END_PRESENTATION) {
   await send(page, end);
   await send(page, SALE);
   await waitForKeysShown(page, keysSent.get(page));
-  compareWithReplay(name, await readCanvas(page), replayKeys(name, [...end, ...SALE]).image);
+  const expected = replayKeys(name, [...end, ...SALE]);
+  compareWithReplay(name, await readPicture(page), expected);
+  return expected;
 }
 
 // The keypad has no key that means nothing on the work screen: a tap on 0
@@ -227,19 +424,6 @@ const TAP_END_PRESENTATION = [['', '0']];
 async function waitForKeysShown(page, count) {
   // The frame painted after the program has taken the last key shows its effect.
   await page.waitForFunction((n) => window.nusteligon.keysTaken >= n, count, { timeout: 20000 });
-}
-
-async function readCanvas(page) {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = '';
-    for (let i = 0; i < pixels.length; i += 0x8000) {
-      text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
-    }
-    return btoa(text);
-  });
-  return Buffer.from(base64, 'base64');
 }
 
 function sizeOf(file) {
@@ -282,44 +466,128 @@ async function pressNumpad(page, cdp, keys) {
   });
 }
 
-// Both the canvas and the keypad lie inside the viewport, nothing scrolls,
-// every key is a target of at least 44 CSS pixels, the picture unsmoothed.
-async function checkPhoneLayout(page, width, height) {
+// The page's layout: the canvas fills the page's free area (all of it
+// without the keypad, beside or below the keypad with it) and has exactly
+// that many device pixels; the program fits the picture to it by the rule;
+// nothing lies outside the viewport, nothing scrolls. With the keypad: every
+// key at least 44 CSS pixels and larger only where that costs the picture
+// nothing, ESC with no digit or arrow next to it, the toggle outside the
+// grid of keys.
+async function checkLayout(page, name) {
   const layout = await page.evaluate(() => {
     const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; };
-    const canvas = document.getElementById('screen');
+    const keypad = document.getElementById('keypad');
     return {
-      canvas: box(canvas),
-      keypad: box(document.getElementById('keypad')),
-      keys: [...document.querySelectorAll('#keypad button')].map(box),
+      viewport: [document.documentElement.clientWidth, document.documentElement.clientHeight],
+      canvas: box(document.getElementById('screen')),
+      canvasPixels: [document.getElementById('screen').width, document.getElementById('screen').height],
+      keypadShown: !keypad.hidden,
+      keypad: box(keypad),
+      panel: box(document.getElementById('panel')),
+      toggle: box(document.getElementById('keypad-toggle')),
+      toggleInKeypad: keypad.contains(document.getElementById('keypad-toggle')),
+      keys: [...keypad.querySelectorAll('button')].map((b) => ({ token: b.getAttribute('data-key'), ...box(b) })),
       scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
-      rendering: getComputedStyle(canvas).imageRendering,
       dpr: window.devicePixelRatio,
+      picture: window.nusteligon.picture,
+      place: window.nusteligon.layout,
     };
   });
-  for (const [name, b] of [['canvas', layout.canvas], ['keypad', layout.keypad], ...layout.keys.map((k) => ['key', k])]) {
-    assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.w <= width + 0.5 && b.y + b.h <= height + 0.5,
-              `${width}x${height}: the ${name} ${JSON.stringify(b)} lies inside the viewport`);
-  }
-  assert.equal(layout.keys.length, 20);
-  for (const k of layout.keys) assert.ok(k.w >= 44 && k.h >= 44, `key of ${k.w}x${k.h} CSS px`);
-  assert.ok(layout.scroll[0] <= width && layout.scroll[1] <= height, `no scrolling: ${layout.scroll}`);
-  assert.equal(layout.rendering, 'pixelated');
-  // Where the picture fits whole, the canvas takes a whole number of device
-  // pixels per program pixel (layout keeps CSS sizes in 64ths of a pixel:
-  // within half a device pixel); where it does not, it fills the width or
-  // the height left to it (to a pixel).
-  const devicePixels = layout.canvas.w * layout.dpr / WIDTH;
-  if (layout.canvas.w >= WIDTH) {
-    assert.ok(Math.abs(devicePixels - Math.round(devicePixels)) * WIDTH < 0.5,
-              `canvas scale ${devicePixels} device pixels per pixel`);
+  const [width, height] = layout.viewport;
+  const inside = (b) => b.x >= 0 && b.y >= 0 && b.x + b.w <= width + 0.5 && b.y + b.h <= height + 0.5;
+  assert.ok(inside(layout.canvas), `${name}: the canvas lies inside the viewport`);
+  assert.ok(layout.scroll[0] <= width && layout.scroll[1] <= height, `${name}: no scrolling: ${layout.scroll}`);
+  // The canvas's pixels are its device pixels.
+  const devicePixels = [Math.round(layout.canvas.w * layout.dpr), Math.round(layout.canvas.h * layout.dpr)];
+  assert.ok(Math.abs(layout.canvasPixels[0] - devicePixels[0]) <= 1 &&
+            Math.abs(layout.canvasPixels[1] - devicePixels[1]) <= 1,
+            `${name}: canvas of ${layout.canvasPixels} pixels in ${devicePixels} device pixels`);
+  assert.equal(layout.canvas.x, 0);
+  assert.equal(layout.canvas.y, 0);
+  checkRule(name, layout.picture, layout.canvasPixels[0], layout.canvasPixels[1]);
+  const free = { w: width, h: height };
+  if (!layout.keypadShown) {
+    // The whole page.
+    assert.ok(Math.abs(layout.canvas.w - width) < 0.5 && Math.abs(layout.canvas.h - height) < 0.5,
+              `${name}: without the keypad the canvas ${JSON.stringify(layout.canvas)} fills the page`);
   } else {
-    const side = layout.keypad.x > layout.canvas.x + layout.canvas.w;
-    const room = side ? [width - layout.keypad.w - 3 * 6, height] : [width, height - layout.keypad.h - 3 * 6];
-    assert.ok(layout.canvas.w >= room[0] - 1 || layout.canvas.h >= room[1] - 1,
-              `the canvas ${layout.canvas.w}x${layout.canvas.h} fills its room ${room}`);
+    assert.ok(inside(layout.keypad) && inside(layout.panel), `${name}: the keypad lies inside the viewport`);
+    assert.equal(layout.keys.length, 19);
+    const side = layout.panel.x >= layout.canvas.w - 0.5;
+    // The canvas takes all the page but the panel's strip.
+    if (side) {
+      free.w = width - layout.panel.w;
+      assert.ok(Math.abs(layout.canvas.w - free.w) < 0.5 && Math.abs(layout.canvas.h - height) < 0.5,
+                `${name}: the canvas fills the page beside the keypad`);
+    } else {
+      free.h = height - layout.panel.h;
+      assert.ok(layout.panel.y >= layout.canvas.h - 0.5, `${name}: the keypad is beside or below`);
+      assert.ok(Math.abs(layout.canvas.h - free.h) < 0.5 && Math.abs(layout.canvas.w - width) < 0.5,
+                `${name}: the canvas fills the page above the keypad`);
+    }
+    const size = layout.keys[0].w;
+    for (const k of layout.keys) {
+      assert.ok(k.w >= 44 && k.h >= 44, `${name}: key ${k.token} of ${k.w}x${k.h} CSS px`);
+      assert.ok(Math.abs(k.w - size) < 0.5 && Math.abs(k.h - size) < 0.5, `${name}: keys of one size`);
+      assert.ok(inside(k), `${name}: key ${k.token} inside the viewport`);
+    }
+    // Keys above the smallest only where the keypad's side of the page does
+    // not limit the picture: it fills the other way.
+    if (size > 44) {
+      const p = layout.picture;
+      assert.ok(side ? p.height + 3 > layout.canvasPixels[1] : p.width + 4 > layout.canvasPixels[0],
+                `${name}: keys of ${size} px cost the picture nothing`);
+    }
+    // ESC: no digit or arrow within one key's pitch, across or diagonally.
+    const esc = layout.keys.find((k) => k.token === '{ESC}');
+    const pitch = size + 6 + 1;
+    for (const k of layout.keys) {
+      if (!/^[0-9]$|^\{(UP|DOWN|LEFT|RIGHT)\}$/.test(k.token)) continue;
+      const near = Math.abs(k.x - esc.x) <= pitch && Math.abs(k.y - esc.y) <= pitch;
+      assert.ok(!near, `${name}: ${k.token} stands next to ESC`);
+    }
+    // The toggle is outside the grid of keys.
+    assert.equal(layout.toggleInKeypad, false);
+    const t = layout.toggle, g = layout.keypad;
+    assert.ok(t.x + t.w <= g.x || t.x >= g.x + g.w || t.y + t.h <= g.y || t.y >= g.y + g.h,
+              `${name}: the toggle ${JSON.stringify(t)} lies outside the keys ${JSON.stringify(g)}`);
   }
+  for (const b of [layout.toggle]) assert.ok(b.w >= 44 && b.h >= 44, `${name}: toggle of ${b.w}x${b.h}`);
   return layout;
+}
+
+// A page at one size: a sale, then the layout, the screen's pixels against
+// the canvas's, and every digit read off the canvas.
+async function checkSize(browser, url, glyphs, figures, options) {
+  const { width, height, dpr, touch } = options;
+  const name = `${width}x${height}@${dpr}${touch ? '-touch' : ''}`;
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: dpr,
+                                             hasTouch: !!touch, isMobile: !!touch });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.addInitScript(stubAudio);
+  await page.goto(url);
+  await waitForStart(page);
+  assert.equal(await page.isVisible('#keypad button[data-key="0"]'), !!touch,
+               `${name}: the keypad shows by itself on a touch screen only`);
+  const expected = touch ? await runSale(page, name, tapAll, TAP_END_PRESENTATION)
+                         : await runSale(page, name);
+  const layout = await checkLayout(page, name);
+  const canvas = await readCanvas(page);
+  const fit = layout.picture;
+  if (fit.filter === 'exact') compareExactBlocks(name, canvas, fit, expected);
+  const digits = checkDigitCells(name, canvas, fit, expected, glyphs);
+  const shown = await checkOnScreen(page, name);
+  await page.screenshot({ path: path.join(workDir, `size-${name}.png`) });
+  figures.push(`${name}: canvas ${canvas.width}x${canvas.height} device px (screenshot ` +
+               `${shown.shotWidth}x${shown.shotHeight}), picture ${fit.width}x${fit.height} at ` +
+               `${fit.x},${fit.y}, scale ${(fit.width / WIDTH).toFixed(4)} ${fit.filter}` +
+               (layout.keypadShown ? `, keypad ${layout.place.place} with ${layout.keys[0].w} px keys` : '') +
+               `; ${digits.cells} digit cells read right, nearest wrong digit at least ` +
+               `${digits.margin.toFixed(1)}x as far`);
+  assert.deepEqual(errors, []);
+  return { page, context, name, expected };
 }
 
 async function main() {
@@ -340,10 +608,14 @@ async function main() {
     // The presentation is running: its frames keep coming.
     const framesBefore = await page.evaluate(() => window.nusteligon.frames);
     await page.waitForFunction((n) => window.nusteligon.frames > n + 3, framesBefore);
+    await checkAxe(page, 'the presentation', figures);
 
-    // At a desk the keypad is not shown, only the button that shows it.
+    // At a desk the keypad is not shown, only the button that shows it, and
+    // the full-screen button beside it.
     assert.equal(await page.isVisible('#keypad button[data-key="5"]'), false);
     assert.equal(await page.isVisible('#keypad-toggle'), true);
+    assert.equal(await page.isVisible('#fullscreen-button'), true);
+    assert.equal(await page.getAttribute('#keypad-toggle', 'aria-expanded'), 'false');
 
     // Any key ends it; "x" means nothing on the work screen either, so the
     // result is the same if the presentation had already run its course.
@@ -358,8 +630,14 @@ async function main() {
     let taken = END_PRESENTATION.length + SALE.length;
     await waitForKeysShown(page, taken);
     const sale = replayKeys('sale', [...END_PRESENTATION, ...SALE]);
-    compareWithReplay('sale', await readCanvas(page), sale.image);
+    compareWithReplay('sale', await readPicture(page), sale);
+    // 1280 x 960 is twice 640 x 480: the canvas holds the replay's picture
+    // doubled, pixel for pixel.
+    const deskLayout = await checkLayout(page, 'desk 1280x960');
+    assert.deepEqual([deskLayout.picture.width, deskLayout.picture.wholeScale], [1280, 2]);
+    compareExactBlocks('sale', await readCanvas(page), deskLayout.picture, sale);
     await page.screenshot({ path: path.join(workDir, 'sale-page.png') });
+    await checkAxe(page, 'the work screen after a sale', figures);
 
     // A screen reader finds the amounts of the sale as the screen shows them.
     const tree = await page.locator('body').ariaSnapshot();
@@ -436,7 +714,7 @@ async function main() {
               'the beep has the console bell pitch');
     assert.equal(await page.evaluate(() => window.__audioResumed), true,
                  'the audio context is resumed by a key press');
-    compareWithReplay('refused', await readCanvas(page), all.image);
+    compareWithReplay('refused', await readPicture(page), all);
 
     // The keyboard's numeric keypad: digits with NumLock on, the cursor keys
     // with it off, told apart by the event's key alone.
@@ -450,24 +728,63 @@ async function main() {
     assert.deepEqual(await page.evaluate(() => window.__numpad), NUMPAD.map(([c, k]) => [c, k, 3]));
     const numpad = replayKeys('numpad', [...END_PRESENTATION, ...SALE, ...REFUSED_DIGIT,
                                          ...NUMPAD.map((k) => [k[0], k[3]])]);
-    compareWithReplay('numpad', await readCanvas(page), numpad.image);
+    compareWithReplay('numpad', await readPicture(page), numpad);
 
     // The keypad is there at a desk too, at a button's press, and taps into
     // the same type-ahead as the keyboard.
     await page.click('#keypad-toggle');
     assert.equal(await page.isVisible('#keypad button[data-key="{BS}"]'), true);
     assert.equal(await page.getAttribute('#keypad-toggle', 'aria-expanded'), 'true');
-    await checkPhoneLayout(page, 1280, 960);
+    await page.waitForFunction(() => window.nusteligon.picture.areaWidth < 1280);
+    await checkLayout(page, 'desk with the keypad');
     await page.click('#keypad button[data-key="{BS}"]');
     await page.click('#keypad button[data-key="3"]');
     taken += 2;
     await waitForKeysShown(page, taken);
     const clicked = replayKeys('clicked', [...END_PRESENTATION, ...SALE, ...REFUSED_DIGIT,
                                            ...NUMPAD.map((k) => [k[0], k[3]]), ['', '{BS}'], ['', '3']]);
-    compareWithReplay('clicked', await readCanvas(page), clicked.image);
+    compareWithReplay('clicked', await readPicture(page), clicked);
     await page.screenshot({ path: path.join(workDir, 'desk-keypad.png') });
+    // Hidden again, the keypad gives all its room back to the screen.
     await page.click('#keypad-toggle');
     assert.equal(await page.isVisible('#keypad button[data-key="{BS}"]'), false);
+    await page.waitForFunction(() => window.nusteligon.picture.areaWidth === 1280);
+    const deskAgain = await checkLayout(page, 'desk, the keypad hidden again');
+    compareExactBlocks('clicked', await readCanvas(page), deskAgain.picture, clicked);
+
+    // Full screen at the button's press, and back.
+    await page.click('#fullscreen-button');
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    await page.waitForSelector('#fullscreen-button[aria-pressed="true"]');
+    await page.click('#fullscreen-button');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.waitForSelector('#fullscreen-button[aria-pressed="false"]');
+
+    // The browser's own keys reach it: the page does not keep F5, F11,
+    // Ctrl+R, the zoom keys or Tab (the program ignores them anyway).
+    // Sent as script events, which the browser itself does not act on.
+    const browserKeys = await page.evaluate(() => {
+      const keys = [['F5', 'F5', {}], ['F11', 'F11', {}], ['r', 'KeyR', { ctrlKey: true }],
+                    ['+', 'Equal', { ctrlKey: true, shiftKey: true }], ['=', 'Equal', { ctrlKey: true }],
+                    ['-', 'Minus', { ctrlKey: true }], ['0', 'Digit0', { ctrlKey: true }],
+                    ['Tab', 'Tab', {}], ['Tab', 'Tab', { shiftKey: true }]];
+      return keys.map(([key, code, mods]) => {
+        const event = new KeyboardEvent('keydown', { key, code, bubbles: true, cancelable: true, ...mods });
+        window.dispatchEvent(event);
+        return [key, code, event.defaultPrevented];
+      });
+    });
+    for (const [key, code, prevented] of browserKeys) {
+      assert.equal(prevented, false, `${key} (${code}) reaches the browser`);
+    }
+    // The keys the program uses stay the program's.
+    const keptKeys = await page.evaluate(() => [['ArrowUp', 'ArrowUp'], ['Backspace', 'Backspace']]
+      .map(([key, code]) => {
+        const event = new KeyboardEvent('keydown', { key, code, bubbles: true, cancelable: true });
+        window.dispatchEvent(event);
+        return event.defaultPrevented;
+      }));
+    assert.deepEqual(keptKeys, [true, true]);
 
     // ESC ends the program and the page says so, in Italian.
     await page.keyboard.press('Escape');
@@ -478,6 +795,7 @@ async function main() {
     assert.match(await page.textContent('#ended'), /Il programma è terminato\./);
     assert.equal(await page.textContent('#again'), 'Avvia di nuovo');
     await page.screenshot({ path: path.join(workDir, 'ended-page.png') });
+    await checkAxe(page, 'the page after ESC', figures);
 
     // Starting again runs the program afresh.
     await page.click('#again');
@@ -497,6 +815,7 @@ async function main() {
     await waitForStart(single);
     const singleFirstFrameMs = await single.evaluate(() => window.nusteligon.firstFrameMs);
     await runSale(single, 'single-file');
+    assert.equal(await single.$('#single-file-link'), null, 'no link to itself');
     assert.deepEqual(fetched.filter((u) => !u.startsWith('data:')), ['file://' + path.resolve(singleFile)]);
     assert.deepEqual(singleErrors, []);
     await single.close();
@@ -508,8 +827,16 @@ async function main() {
     await fromDisk.waitForFunction(() => window.nusteligon.failed, null, { timeout: 30000 });
     const said = await fromDisk.textContent('#report');
     assert.match(said, /^Il programma non può partire in questo browser\.\nMotivo: nusteligon\.wasm non si può caricare/);
-    assert.match(said, /nusteligon\.html/);
+    assert.match(said, /aprire invece nusteligon\.html/);
     assert.equal(await fromDisk.isVisible('#loading'), false);
+    // Its link leads to the one-file page, beside it in the site folder,
+    // which starts from disk.
+    const diskLink = await fromDisk.evaluate(() => document.querySelector('#report a').href);
+    assert.ok(fs.existsSync(url_.fileURLToPath(diskLink)), `${diskLink} is there`);
+    await fromDisk.addInitScript(stubAudio);
+    await fromDisk.click('#report a');
+    await waitForStart(fromDisk);
+    assert.equal(fromDisk.url(), diskLink);
     await fromDisk.close();
 
     // Whatever keeps the program from starting is said, with its reason.
@@ -531,7 +858,26 @@ async function main() {
       assert.match(report, reason, what);
       assert.equal(await failing.isVisible('#report'), true, what);
       assert.equal(await failing.isVisible('#loading'), false, what);
+      await checkAxe(failing, `the failure report (${what})`, figures);
       await failing.close();
+    }
+
+    // The site hands out its one-file version, linked from the page.
+    const served = await fetch(url + 'nusteligon.html');
+    assert.equal(served.status, 200);
+    assert.ok(Buffer.from(await served.arrayBuffer()).equals(fs.readFileSync(singleFile)),
+              'the site serves the one-file page');
+    {
+      const linkPage = await browser.newPage();
+      await linkPage.addInitScript(stubAudio);
+      await linkPage.goto(url);
+      await waitForStart(linkPage);
+      assert.equal(await linkPage.getAttribute('#single-file-link', 'href'), 'nusteligon.html');
+      assert.match(await linkPage.getAttribute('#single-file-link', 'aria-label'), /Scarica la versione in un solo file/);
+      const [download] = await Promise.all([linkPage.waitForEvent('download'),
+                                            linkPage.click('#single-file-link')]);
+      assert.equal(download.suggestedFilename(), 'nusteligon.html');
+      await linkPage.close();
     }
 
     // Installable: the manifest and its icons, drawn by the program.
@@ -563,69 +909,159 @@ async function main() {
     const version = cacheName();
     assert.deepEqual(await visit.evaluate(() => caches.keys()), [version]);
 
+    // The first visit's page came from the network, not from a kept build:
+    // the worker's arrival is no news to it.
+    assert.equal(await visit.evaluate(() => window.nusteligon.updateOffered), false);
+    // From now on the page starts from the kept files.
+    await visit.reload();
+    await waitForStart(visit);
+    assert.equal(await visit.evaluate(() => window.nusteligon.updateOffered), false,
+                 'no notice while the kept build is the newest');
+
     // A new build (here: the page changed, and the packaging step run again)
-    // is a new cache name; on the next visit its worker takes over and the
-    // files of the old build are dropped.
-    fs.appendFileSync(path.join(copy, 'index.html'), '<!-- a new build -->\n');
-    const repack = childProcess.spawnSync('python3', [
-      path.join(__dirname, '..', '..', '..', 'platform', 'web', 'package_site.py'), copy,
-      path.join(buildDir, 'single', 'nusteligon.js'), path.join(workDir, 'repacked.html')],
-      { encoding: 'utf8' });
-    assert.equal(repack.status, 0, repack.stderr);
-    // The test server tells a changed file by its modification time in whole
-    // seconds, and the browser asks it whether sw.js changed since: the new
-    // build is dated later, as a real one would be.
-    const later = new Date(Date.now() + 5000);
-    for (const f of ['index.html', 'sw.js', 'manifest.webmanifest']) {
-      fs.utimesSync(path.join(copy, f), later, later);
-    }
-    const newVersion = cacheName();
+    // is a new cache name. The next load starts from the kept old build, and
+    // the page says at once that a new one is there, with an "Aggiorna"
+    // button; a sale under way goes on until the user presses it.
+    let published = 0;
+    const publish = (mark) => {
+      fs.appendFileSync(path.join(copy, 'index.html'), `<!-- ${mark} -->\n`);
+      const repack = childProcess.spawnSync('python3', [
+        path.join(__dirname, '..', '..', '..', 'platform', 'web', 'package_site.py'), copy,
+        path.join(buildDir, 'single', 'nusteligon.js'), path.join(workDir, 'repacked.html')],
+        { encoding: 'utf8' });
+      assert.equal(repack.status, 0, repack.stderr);
+      // The test server tells a changed file by its modification time in
+      // whole seconds, and the browser asks it whether sw.js changed since:
+      // the new build is dated later, as a real one would be.
+      const later = new Date(Date.now() + 5000 * ++published);
+      for (const f of ['index.html', 'sw.js', 'manifest.webmanifest', 'nusteligon.html']) {
+        fs.utimesSync(path.join(copy, f), later, later);
+      }
+      return cacheName();
+    };
+    const newVersion = publish('a new build');
     assert.notEqual(newVersion, version);
+    const reloadedAt = Date.now();
     await visit.reload();
     await waitForStart(visit);
-    // The browser looks for a new worker after navigations on a schedule of
-    // its own (the page asks too, at its load); the test asks once a second
-    // until the new worker has taken over.
-    const update = () => visit.evaluate(() => navigator.serviceWorker.getRegistration()
-      .then((r) => r.update()).then(() => '', (e) => String(e)));
-    for (let i = 0; ; ++i) {
-      if (i % 5 === 0) assert.equal(await update(), '', 'asking for a new worker');
-      const names = await visit.evaluate(() => caches.keys());
-      if (names.join() === newVersion) break;
-      assert.ok(i < 150, `the new build's cache replaces the old: ${names}`);
-      await visit.waitForTimeout(200);
-    }
-    await visit.reload();
+    await visit.evaluate(() => { window.__sameDocument = true; });
+    await pressAll(visit, [...END_PRESENTATION, ...SALE.slice(0, 6)]);
+    await visit.waitForSelector('#update-button', { state: 'visible', timeout: 30000 });
+    const noticeMs = Date.now() - reloadedAt;
+    assert.match(await visit.textContent('#update-button'), /Aggiorna/);
+    await pressAll(visit, SALE.slice(6));
+    await waitForKeysShown(visit, END_PRESENTATION.length + SALE.length);
+    await visit.waitForFunction((v) => caches.keys().then((k) => k.join() === v), newVersion);
+    await visit.waitForTimeout(1000);
+    assert.equal(await visit.evaluate(() => window.__sameDocument), true,
+                 'no reload behind the user\'s back');
+    compareWithReplay('during-update', await readPicture(visit), sale);
+    await visit.screenshot({ path: path.join(workDir, 'update-notice.png') });
+    await checkAxe(visit, 'the work screen with the update notice', figures);
+    // The button brings the new build.
+    await Promise.all([visit.waitForNavigation(), visit.click('#update-button')]);
     await waitForStart(visit);
-    assert.match(await visit.evaluate(() => fetch('index.html').then((r) => r.text())), /a new build/);
+    assert.match(await pageComments(visit), /a new build/);
+    assert.equal(await visit.evaluate(() => window.nusteligon.updateOffered), false);
+    figures.push(`update notice shown ${noticeMs} ms after the reload that found the new build`);
     own.server.kill();
     await offline.setOffline(true);
     await visit.reload();
     await waitForStart(visit);
     await runSale(visit, 'offline');
+    // The server comes back with a newer build: the next load asks for it
+    // and says so.
+    const back = await startServer(copy, own.port);
+    await offline.setOffline(false);
+    const thirdVersion = publish('a third build');
+    const backAt = Date.now();
+    await visit.reload();
+    await waitForStart(visit);
+    await visit.waitForSelector('#update-button', { state: 'visible', timeout: 30000 });
+    figures.push(`update notice shown ${Date.now() - backAt} ms after a reload once the server ` +
+                 'came back with a newer build');
+    await Promise.all([visit.waitForNavigation(), visit.click('#update-button')]);
+    await waitForStart(visit);
+    assert.match(await pageComments(visit), /a third build/);
+    assert.deepEqual(await visit.evaluate(() => caches.keys()), [thirdVersion]);
+    back.server.kill();
     await offline.close();
 
-    // A phone, sideways and upright: the keypad shows by itself, a tap ends
-    // the presentation, and a whole sale is entered by tapping only.
-    const phoneFigures = [];
-    for (const [width, height] of [[844, 390], [390, 844]]) {
-      const phone = await browser.newContext({ viewport: { width, height }, hasTouch: true,
-                                               isMobile: true, deviceScaleFactor: 3 });
-      const tapPage = await phone.newPage();
-      await tapPage.addInitScript(stubAudio);
-      await tapPage.goto(url);
-      await waitForStart(tapPage);
-      assert.equal(await tapPage.evaluate(() => matchMedia('(pointer: coarse)').matches), true);
-      assert.equal(await tapPage.isVisible('#keypad button[data-key="0"]'), true);
-      // Still the presentation: the form is not on the screen yet.
-      assert.ok(!(await tapPage.textContent('#screen-text')).includes('Importo da pagare'));
-      await runSale(tapPage, `phone-${width}x${height}`, tapAll, TAP_END_PRESENTATION);
-      const layout = await checkPhoneLayout(tapPage, width, height);
-      phoneFigures.push(`${width}x${height}: canvas ${layout.canvas.w}x${layout.canvas.h} CSS px at ` +
-                        `${layout.canvas.x},${layout.canvas.y}, keypad ${layout.keypad.w}x${layout.keypad.h} ` +
-                        `at ${layout.keypad.x},${layout.keypad.y}, keys ${layout.keys[0].w}x${layout.keys[0].h}`);
-      await tapPage.screenshot({ path: path.join(workDir, `phone-${width}x${height}.png`) });
-      await phone.close();
+    // At the sizes and densities of today's screens the canvas fills the
+    // page's free area by the rule, in device pixels, shows on screen one
+    // for one, and every digit reads right.
+    const glyphs = digitGlyphs();
+    const SIZES = [
+      { width: 360, height: 640, dpr: 1.5, touch: true },
+      { width: 844, height: 390, dpr: 3, touch: true },
+      { width: 390, height: 844, dpr: 3, touch: true },
+      { width: 600, height: 450, dpr: 1 },
+      { width: 1920, height: 947, dpr: 1 },
+      { width: 1536, height: 758, dpr: 1.25 },
+      { width: 1280, height: 960, dpr: 1 },
+    ];
+    const sizeFigures = [];
+    for (const size of SIZES) {
+      const { page: sized, context, name, expected } =
+        await checkSize(browser, url, glyphs, sizeFigures, size);
+      if (size.touch) {
+        await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}.png`) });
+        // Hidden, the keypad leaves the whole page to the screen; the
+        // buttons stand in a corner clear of the picture.
+        const area = () => `${window.nusteligon.picture.areaWidth}x${window.nusteligon.picture.areaHeight}`;
+        const before = await sized.evaluate(area);
+        await sized.tap('#keypad-toggle');
+        await sized.waitForFunction(`(${area})() !== ${JSON.stringify(before)}`);
+        const hidden = await checkLayout(sized, `${name}, the keypad hidden`);
+        const clear = await sized.evaluate(() => {
+          const r = devicePixelRatio, p = window.nusteligon.picture;
+          const b = document.getElementById('controls').getBoundingClientRect();
+          return b.left * r >= p.x + p.width || b.top * r >= p.y + p.height - 56 * p.height / 480;
+        });
+        assert.ok(clear, `${name}: the buttons cover no text of the picture`);
+        await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}-hidden.png`) });
+        sizeFigures.push(`${name}, the keypad hidden: canvas ${hidden.canvasPixels.join('x')}, picture ` +
+                         `${hidden.picture.width}x${hidden.picture.height}`);
+        await sized.tap('#keypad-toggle');
+        await sized.waitForFunction(`(${area})() === ${JSON.stringify(before)}`);
+      }
+      if (size.width === 844) {
+        // Turned upright: laid out again, the picture scaled again.
+        await sized.setViewportSize({ width: 390, height: 844 });
+        await sized.waitForFunction(() => window.nusteligon.layout.place === 'below');
+        await sized.waitForFunction(() => window.nusteligon.picture.areaWidth === 1170);
+        const turned = await checkLayout(sized, `${name} turned upright`);
+        checkDigitCells(`${name} turned`, await readCanvas(sized), turned.picture, expected, glyphs);
+        sizeFigures.push(`${name} turned upright: canvas ${turned.canvasPixels.join('x')}, picture ` +
+                         `${turned.picture.width}x${turned.picture.height}`);
+      }
+      if (size.width === 1920) {
+        // Zoomed to 150 %: the page is 1280 x 631 CSS pixels at 1.5 device
+        // pixels each. Without the keypad the picture keeps the window's
+        // device pixels; with it, the keys grow and the picture takes the
+        // rest.
+        const cdp = await context.newCDPSession(sized);
+        await cdp.send('Emulation.setDeviceMetricsOverride',
+                       { width: 1280, height: 631, deviceScaleFactor: 1.5, mobile: false });
+        await sized.waitForFunction(() => window.devicePixelRatio === 1.5);
+        await sized.waitForFunction(() => window.nusteligon.picture.areaWidth === 1920);
+        const zoomed = await checkLayout(sized, `${name} zoomed to 150%`);
+        await sized.click('#keypad-toggle');
+        await sized.waitForFunction(() => window.nusteligon.picture.areaWidth < 1900);
+        const zoomedKeys = await checkLayout(sized, `${name} zoomed, with the keypad`);
+        checkDigitCells(`${name} zoomed`, await readCanvas(sized), zoomedKeys.picture, expected, glyphs);
+        await cdp.send('Emulation.setDeviceMetricsOverride',
+                       { width: 1920, height: 947, deviceScaleFactor: 1, mobile: false });
+        await sized.waitForFunction(() => window.devicePixelRatio === 1);
+        await sized.waitForFunction((w) => window.nusteligon.picture.areaWidth !== w,
+                                    zoomedKeys.picture.areaWidth);
+        const unzoomedKeys = await checkLayout(sized, `${name} at 100%, with the keypad`);
+        sizeFigures.push(`${name} zoomed to 150%: picture ${zoomed.picture.width}x${zoomed.picture.height}; ` +
+                         `with the keypad at 150% ${zoomedKeys.picture.width}x${zoomedKeys.picture.height} ` +
+                         `(keys ${zoomedKeys.keys[0].w} CSS px), at 100% ` +
+                         `${unzoomedKeys.picture.width}x${unzoomedKeys.picture.height}`);
+      }
+      await context.close();
     }
 
     const siteFiles = fs.readdirSync(siteDir).sort();
@@ -642,11 +1078,11 @@ async function main() {
     for (const f of siteFiles) figures.push(sizeLine(`site/${f}`, sizeOf(path.join(siteDir, f))));
     figures.push(sizeLine(`the site (${siteFiles.length} files)`, site));
     figures.push(sizeLine('nusteligon.html', sizeOf(singleFile)));
-    figures.push(...phoneFigures);
+    figures.push(...sizeFigures);
     for (const line of figures) console.log(line);
   } finally {
     await browser.close();
-    server.kill();
+    for (const started of servers) started.kill();
   }
 }
 

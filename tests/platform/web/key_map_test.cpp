@@ -42,8 +42,8 @@ const Case CASES[] = {
     // Control keys.
     {"Backspace", "Backspace", 0, NONE, 8, true},
     {"Backspace", "Backspace", 0, CTRL, 127, true},
-    {"Tab", "Tab", 0, NONE, 9, true},
-    {"Tab", "Tab", 0, SHIFT, S(15), true},
+    {"Tab", "Tab", 0, NONE, 9, false},  // also moves to the page's buttons
+    {"Tab", "Tab", 0, SHIFT, S(15), false},
     {"Enter", "Enter", 0, NONE, 13, false},
     {"Enter", "NumpadEnter", 3, NONE, 13, false},
     {"Escape", "Escape", 0, NONE, 27, true},
@@ -75,14 +75,23 @@ const Case CASES[] = {
     {"Delete", "NumpadDecimal", 3, NONE, S(83), false},
     {"+", "NumpadAdd", 3, NONE, '+', false},
     {"Enter", "NumpadEnter", 3, ALT, S(166), false},
-    // Function keys, always kept from the browser.
-    {"F1", "F1", 0, NONE, S(59), true},
-    {"F5", "F5", 0, NONE, S(63), true},
-    {"F10", "F10", 0, NONE, S(68), true},
-    {"F1", "F1", 0, SHIFT, S(84), true},
-    {"F1", "F1", 0, CTRL, S(94), true},
-    {"F1", "F1", 0, ALT, S(104), true},
-    {"F12", "F12", 0, NONE, S(134), true},
+    // Function keys: the program's as the PC gave them, and the browser's too
+    // (F5 reloads, F11 is full screen).
+    {"F1", "F1", 0, NONE, S(59), false},
+    {"F5", "F5", 0, NONE, S(63), false},
+    {"F10", "F10", 0, NONE, S(68), false},
+    {"F11", "F11", 0, NONE, S(133), false},
+    {"F1", "F1", 0, SHIFT, S(84), false},
+    {"F1", "F1", 0, CTRL, S(94), false},
+    {"F1", "F1", 0, ALT, S(104), false},
+    {"F12", "F12", 0, NONE, S(134), false},
+    // The browser's reload and zoom keys reach it.
+    {"r", "KeyR", 0, CTRL, 18, false},
+    {"-", "Minus", 0, CTRL, 31, false},
+    {"=", "Equal", 0, CTRL, NOTHING, false},
+    {"+", "Equal", 0, CTRL | SHIFT, NOTHING, false},
+    {"+", "NumpadAdd", 3, CTRL, NOTHING, false},
+    {"0", "Digit0", 0, CTRL, NOTHING, false},
     // Alt with a letter or digit: 0 and the key's scan code.
     {"a", "KeyA", 0, ALT, S(30), false},
     {"m", "KeyM", 0, ALT, S(50), false},

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser test: builds the web site with this build's font converter,
 # then drives it in chromium (browser_test.cjs). Exits 77 (skipped) when
-# Emscripten, chromium, node, python3 or playwright-core is missing;
+# Emscripten, chromium, node, python3, playwright-core or axe-core is missing;
 # scripts/install-web-deps.sh installs them.
 # Usage: run_browser_test.sh CONVERTER ICON_TOOL REPLAY WORK_DIR
 set -euo pipefail
@@ -18,6 +18,7 @@ command -v chromium >/dev/null || skip "chromium"
 command -v node >/dev/null || skip "node"
 command -v python3 >/dev/null || skip "python3"
 [ -f "$here/node_modules/playwright-core/package.json" ] || skip "playwright-core"
+[ -f "$here/node_modules/axe-core/axe.min.js" ] || skip "axe-core"
 
 mkdir -p "$work"
 NUS_PSF_TO_TABLE=$converter NUS_MAKE_ICON=$icon_tool "$root/scripts/build-web.sh" "$work/build" >"$work/build.log" 2>&1 || {
