@@ -65,7 +65,9 @@ ParsedOptions Problem(std::string text) {
 }  // namespace
 
 ParsedOptions ParseOptions(int argc, char* const* argv) {
-  // getopt_long may reorder what it is given: it works on a copy.
+  // getopt_long reads the words up to a null pointer, which a caller's array
+  // need not have (the tests' have none): it works on a copy that ends in
+  // one. The "+" below keeps it from reordering them.
   std::vector<char*> args(argv, argv + argc);
   args.push_back(nullptr);
   ParsedOptions parsed;
