@@ -36,9 +36,9 @@
 
 #include "console/failure.h"
 #include "platform/shared/ending_signals.h"
-#include "platform/shared/redirected_input.h"
 #include "platform/shared/host_options.h"
 #include "platform/shared/one_key.h"
+#include "platform/shared/redirected_input.h"
 #include "platform/shared/shown_text.h"
 #include "platform/terminal/terminal_draw.h"
 #include "platform/terminal/terminal_keys.h"
@@ -347,9 +347,19 @@ bool TerminalHost::EnterDisplay() {
   // The star, the banner and the accents need the block and accented
   // characters, which only a UTF-8 terminal shows: any other character set
   // would draw a wrong picture.
-  std::setlocale(LC_CTYPE, "");
+  const char* variable = CharacterSetVariable();
+  if (!std::setlocale(LC_CTYPE, "")) {
+    // A locale this system lacks (a remote login brings the client's): the
+    // terminal itself may well take UTF-8, so the reason is the locale.
+    const char* value = std::getenv(variable);
+    SayWhy(
+        "la localizzazione \"%s\" (variabile %s) non è installata: avviate con %s=C.UTF-8 "
+        "nusteligon",
+        EscapedText(value ? value : "", 60).c_str(), variable, variable);
+    return false;
+  }
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-    SayWhy("il terminale non usa UTF-8: avviate con %s=C.UTF-8 nusteligon", CharacterSetVariable());
+    SayWhy("il terminale non usa UTF-8: avviate con %s=C.UTF-8 nusteligon", variable);
     return false;
   }
   if (!std::getenv("ESCDELAY")) set_escdelay(ESC_DELAY_MS);

@@ -510,6 +510,13 @@ INSTANTIATE_TEST_SUITE_P(
                     60,
                     "LC_ALL=C",
                     {"non usa UTF-8", "avviate con LC_ALL=C.UTF-8 nusteligon"}},
+        // A UTF-8 locale this system lacks (a remote login's, often): the
+        // terminal may well take UTF-8, so the reason is the missing locale.
+        RefusalCase{"locale_missing",
+                    80,
+                    60,
+                    "LC_ALL= LC_CTYPE= LANG=xx_YY.UTF-8",
+                    {"\"xx_YY.UTF-8\"", "non è installata", "avviate con LANG=C.UTF-8 nusteligon"}},
         // The user's bytes are shown escaped, never sent to the terminal.
         RefusalCase{"escape_in_term",
                     80,
