@@ -371,6 +371,12 @@ bool TerminalHost::EnterDisplay() {
     case Description::Usable:
       break;
     case Description::Unknown:
+      if (!termName || !*termName) {
+        SayWhy(
+            "la variabile TERM non è impostata: impostarla con il tipo del terminale, per esempio "
+            "TERM=xterm-256color");
+        return false;
+      }
       SayWhy(
           "nessuna descrizione per il terminale \"%s\" (variabile TERM): "
           "impostare TERM con il tipo del terminale, per esempio xterm-256color",

@@ -493,6 +493,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "no_cursor", 80, 60, "TERMINFO=@TERMINFO@ TERM=nocup", {"\"nocup\"", "cursore"}},
         RefusalCase{"unknown", 80, 60, "TERM=no-such-terminal", {"\"no-such-terminal\"", "TERM"}},
+        RefusalCase{"no_term", 80, 60, "-u TERM", {"TERM non è impostata", "TERM=xterm-256color"}},
         RefusalCase{"no_marks",
                     80,
                     60,
