@@ -335,8 +335,8 @@ bool TerminalHost::EnterDisplay() {
   }
   // One terminal cell per text cell: a smaller terminal cannot take the mode.
   winsize size{};
-  if (ioctl(OutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
-      (size.ws_row < NEEDED_ROWS || size.ws_col < NEEDED_COLUMNS)) {
+  const bool sizeKnown = ioctl(OutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0;
+  if (sizeKnown && (size.ws_row < NEEDED_ROWS || size.ws_col < NEEDED_COLUMNS)) {
     SayWhy(
         "il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
         "ingrandire la finestra o ridurre la dimensione del carattere",
@@ -411,6 +411,15 @@ bool TerminalHost::EnterDisplay() {
     // The size was unknown before curses asked the terminal description.
     const int rows = LINES, columns = COLS;
     LeaveScreen();
+    if (!sizeKnown) {
+      // A serial line knows no size: the description's is only a guess,
+      // and the kernel is told the real one with stty.
+      SayWhy(
+          "il terminale non comunica la sua dimensione (si suppone %d x %d), ne servono almeno "
+          "%d x %d: se il terminale è abbastanza grande, indicarla con stty rows %d cols %d",
+          columns, rows, NEEDED_COLUMNS, NEEDED_ROWS, NEEDED_ROWS, NEEDED_COLUMNS);
+      return false;
+    }
     SayWhy(
         "il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
         "ingrandire la finestra o ridurre la dimensione del carattere",

@@ -489,6 +489,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "short", 80, 40, "", {"80 x 40", "80 x 60", "ingrandire la finestra", "carattere"}},
         RefusalCase{"narrow", 79, 60, "", {"79 x 60", "80 x 60"}},
+        // A terminal that does not know its size (a serial line): curses can
+        // only guess, so the line says how to tell the size.
+        RefusalCase{"size_unknown",
+                    80,
+                    60,
+                    "sh -c \"stty rows 0 cols 0 && exec \\\"\\$0\\\"\"",
+                    {"non comunica la sua dimensione", "stty rows 60 cols 80"}},
         RefusalCase{"dumb", 80, 60, "TERM=dumb", {"\"dumb\"", "cursore"}},
         RefusalCase{
             "no_cursor", 80, 60, "TERMINFO=@TERMINFO@ TERM=nocup", {"\"nocup\"", "cursore"}},
