@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -52,6 +53,29 @@ constexpr NamedKey NAMED_KEYS[] = {
 constexpr size_t LONGEST_NAME = 32;
 // How much of a bad name or path a message quotes.
 constexpr size_t QUOTE_LIMIT = 60;
+
+// The kernel's own file system (/proc): its files are views of processes,
+// its links (/proc/self/fd/1, which /dev/stdout and /dev/fd/N lead to) name
+// open descriptors.
+constexpr decltype(statfs::f_type) PROC_FILE_SYSTEM = 0x9fa0;
+
+bool InProc(const std::string& folder) {
+  struct statfs fs;
+  return statfs(folder.c_str(), &fs) == 0 && fs.f_type == PROC_FILE_SYSTEM;
+}
+
+// The folder a link's own text leads to, for a link standing in folder.
+std::string LinkTargetFolder(const std::string& link, const std::string& folder) {
+  char text[4096];
+  const ssize_t n = readlink(link.c_str(), text, sizeof text - 1);
+  if (n <= 0) return folder;
+  const std::string target(text, static_cast<size_t>(n));
+  const auto slash = target.find_last_of('/');
+  const std::string part = slash == std::string::npos ? "."
+                           : slash == 0               ? "/"
+                                                      : target.substr(0, slash);
+  return part[0] == '/' ? part : folder + "/" + part;
+}
 
 bool IsControl(unsigned char byte) { return byte < 32 || byte == 127; }
 
@@ -296,6 +320,10 @@ bool ReplayScript::Next(size_t& position, ScriptStep& step) const {
 std::string CaptureTargetProblem(const std::string& path) {
   const std::string where = "cannot capture to " + Quoted(path) + ": ";
   if (path.empty()) return where + "no path";
+  const auto slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
   struct stat st;
   if (lstat(path.c_str(), &st) == 0) {
     if (S_ISLNK(st.st_mode)) {
@@ -305,6 +333,11 @@ std::string CaptureTargetProblem(const std::string& path) {
       if (stat(path.c_str(), &target) != 0) return where + "it is a link that leads nowhere";
       if (!S_ISREG(target.st_mode))
         return where + "it is a link to something that is not a regular file";
+      // /dev/stdout with the output sent to a file: replaced, the link would
+      // be gone for every program (as root, the system's own).
+      if (InProc(LinkTargetFolder(path, dir)))
+        return where +
+               "it is a link into /proc (an open file, as /dev/stdout is), not a file to replace";
     } else if (S_ISDIR(st.st_mode)) {
       return where + "it is a folder";
     } else if (!S_ISREG(st.st_mode)) {
@@ -317,13 +350,10 @@ std::string CaptureTargetProblem(const std::string& path) {
   } else if (errno != ENOENT) {
     return where + std::strerror(errno);
   }
-  const auto slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "."
-                          : slash == 0               ? "/"
-                                                     : path.substr(0, slash);
   struct stat ds;
   if (stat(dir.c_str(), &ds) != 0) return where + "its folder does not exist";
   if (!S_ISDIR(ds.st_mode)) return where + "its folder is not a folder";
+  if (InProc(dir)) return where + "its folder is in /proc, where no file can be made";
   if (access(dir.c_str(), W_OK | X_OK) != 0) return where + "its folder is not writable";
   // In a folder such as /tmp only the owner may replace a file.
   if ((ds.st_mode & S_ISVTX) && lstat(path.c_str(), &st) == 0 && st.st_uid != geteuid() &&

@@ -335,8 +335,8 @@ bool TerminalHost::EnterDisplay() {
   }
   // One terminal cell per text cell: a smaller terminal cannot take the mode.
   winsize size{};
-  if (ioctl(OutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
-      (size.ws_row < NEEDED_ROWS || size.ws_col < NEEDED_COLUMNS)) {
+  const bool sizeKnown = ioctl(OutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0;
+  if (sizeKnown && (size.ws_row < NEEDED_ROWS || size.ws_col < NEEDED_COLUMNS)) {
     SayWhy(
         "il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
         "ingrandire la finestra o ridurre la dimensione del carattere",
@@ -347,9 +347,19 @@ bool TerminalHost::EnterDisplay() {
   // The star, the banner and the accents need the block and accented
   // characters, which only a UTF-8 terminal shows: any other character set
   // would draw a wrong picture.
-  std::setlocale(LC_CTYPE, "");
+  const char* variable = CharacterSetVariable();
+  if (!std::setlocale(LC_CTYPE, "")) {
+    // A locale this system lacks (a remote login brings the client's): the
+    // terminal itself may well take UTF-8, so the reason is the locale.
+    const char* value = std::getenv(variable);
+    SayWhy(
+        "la localizzazione \"%s\" (variabile %s) non è installata: avviate con %s=C.UTF-8 "
+        "nusteligon",
+        EscapedText(value ? value : "", 60).c_str(), variable, variable);
+    return false;
+  }
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-    SayWhy("il terminale non usa UTF-8: avviate con %s=C.UTF-8 nusteligon", CharacterSetVariable());
+    SayWhy("il terminale non usa UTF-8: avviate con %s=C.UTF-8 nusteligon", variable);
     return false;
   }
   if (!std::getenv("ESCDELAY")) set_escdelay(ESC_DELAY_MS);
@@ -361,6 +371,12 @@ bool TerminalHost::EnterDisplay() {
     case Description::Usable:
       break;
     case Description::Unknown:
+      if (!termName || !*termName) {
+        SayWhy(
+            "la variabile TERM non è impostata: impostarla con il tipo del terminale, per esempio "
+            "TERM=xterm-256color");
+        return false;
+      }
       SayWhy(
           "nessuna descrizione per il terminale \"%s\" (variabile TERM): "
           "impostare TERM con il tipo del terminale, per esempio xterm-256color",
@@ -395,6 +411,15 @@ bool TerminalHost::EnterDisplay() {
     // The size was unknown before curses asked the terminal description.
     const int rows = LINES, columns = COLS;
     LeaveScreen();
+    if (!sizeKnown) {
+      // A serial line knows no size: the description's is only a guess,
+      // and the kernel is told the real one with stty.
+      SayWhy(
+          "il terminale non comunica la sua dimensione (si suppone %d x %d), ne servono almeno "
+          "%d x %d: se il terminale è abbastanza grande, indicarla con stty rows %d cols %d",
+          columns, rows, NEEDED_COLUMNS, NEEDED_ROWS, NEEDED_ROWS, NEEDED_COLUMNS);
+      return false;
+    }
     SayWhy(
         "il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
         "ingrandire la finestra o ridurre la dimensione del carattere",

@@ -178,6 +178,13 @@ void MakeOversizedScript(const fs::path& dir) {
   ASSERT_EQ(ftruncate(fd, static_cast<off_t>(MAX_SCRIPT_BYTES + 1)), 0);
   close(fd);
 }
+// A link such as /dev/stdout: replacing it would take the name from everyone
+// who writes to it (as root, the system's own /dev/stdout).
+void MakeDescriptorLink(const fs::path& dir) { fs::create_symlink("/proc/self/fd/1", dir / "out"); }
+void DescriptorLinkKept(const fs::path& dir) {
+  EXPECT_TRUE(fs::is_symlink(dir / "out"));
+  EXPECT_FALSE(fs::exists(dir / "first.txt"));
+}
 void MakeOddlyNamedScript(const fs::path& dir) { Spit(dir / "a\x1b]0;X\x07.script", "{NOPE}"); }
 
 void VictimUntouched(const fs::path& dir) {
@@ -307,6 +314,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "s.script:1:1: cannot capture to 'dl': it is a link that leads nowhere"},
         ToolCase{"device_target", {"s.script"}, "{text /dev/full}", {}, "/dev/null", {}, 2,
                  "s.script:1:1: cannot capture to '/dev/full'"},
+        ToolCase{"descriptor_link_target", {"s.script"}, "{text first.txt}x{text out}",
+                 MakeDescriptorLink, "/dev/null", {}, 2,
+                 "s.script:1:18: cannot capture to 'out': it is a link into /proc", "",
+                 DescriptorLinkKept},
+        ToolCase{"descriptor_target", {"s.script"}, "{text first.txt}x{text /proc/self/fd/1}", {},
+                 "/dev/null", {}, 2,
+                 "s.script:1:18: cannot capture to '/proc/self/fd/1': its folder is in /proc", "",
+                 NothingCaptured},
         ToolCase{"read_only_target", {"s.script"}, "{text first.txt}x{text kept.txt}", MakeReadOnlyFile,
                  "/dev/null", {}, 2, "s.script:1:18: cannot capture to 'kept.txt': the file is not writable",
                  "", ReadOnlyFileKept},

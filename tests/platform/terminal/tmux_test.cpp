@@ -489,10 +489,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "short", 80, 40, "", {"80 x 40", "80 x 60", "ingrandire la finestra", "carattere"}},
         RefusalCase{"narrow", 79, 60, "", {"79 x 60", "80 x 60"}},
+        // A terminal that does not know its size (a serial line): curses can
+        // only guess, so the line says how to tell the size.
+        RefusalCase{"size_unknown",
+                    80,
+                    60,
+                    "sh -c \"stty rows 0 cols 0 && exec \\\"\\$0\\\"\"",
+                    {"non comunica la sua dimensione", "stty rows 60 cols 80"}},
         RefusalCase{"dumb", 80, 60, "TERM=dumb", {"\"dumb\"", "cursore"}},
         RefusalCase{
             "no_cursor", 80, 60, "TERMINFO=@TERMINFO@ TERM=nocup", {"\"nocup\"", "cursore"}},
         RefusalCase{"unknown", 80, 60, "TERM=no-such-terminal", {"\"no-such-terminal\"", "TERM"}},
+        RefusalCase{"no_term", 80, 60, "-u TERM", {"TERM non è impostata", "TERM=xterm-256color"}},
         RefusalCase{"no_marks",
                     80,
                     60,
@@ -510,6 +518,13 @@ INSTANTIATE_TEST_SUITE_P(
                     60,
                     "LC_ALL=C",
                     {"non usa UTF-8", "avviate con LC_ALL=C.UTF-8 nusteligon"}},
+        // A UTF-8 locale this system lacks (a remote login's, often): the
+        // terminal may well take UTF-8, so the reason is the missing locale.
+        RefusalCase{"locale_missing",
+                    80,
+                    60,
+                    "LC_ALL= LC_CTYPE= LANG=xx_YY.UTF-8",
+                    {"\"xx_YY.UTF-8\"", "non è installata", "avviate con LANG=C.UTF-8 nusteligon"}},
         // The user's bytes are shown escaped, never sent to the terminal.
         RefusalCase{"escape_in_term",
                     80,
