@@ -794,6 +794,11 @@ async function main() {
     assert.equal(await page.isVisible('#screen'), false);
     assert.match(await page.textContent('#ended'), /Il programma è terminato\./);
     assert.equal(await page.textContent('#again'), 'Avvia di nuovo');
+    // The screen is gone, and so is its text: a screen reader finds no
+    // amounts of the last sale under "Testo dello schermo", nor its sentence.
+    assert.equal(await page.textContent('#screen-text'), '');
+    assert.equal(await page.textContent('#spoken'), '');
+    assert.equal(await page.isHidden('#screen-text-heading'), true);
     await page.screenshot({ path: path.join(workDir, 'ended-page.png') });
     await checkAxe(page, 'the page after ESC', figures);
 
