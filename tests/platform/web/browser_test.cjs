@@ -1050,6 +1050,20 @@ async function main() {
         await sized.tap('#keypad-toggle');
         await sized.waitForFunction(`(${area})() === ${JSON.stringify(before)}`);
       }
+      if (size.width === 360) {
+        // The pixel ratio changes alone (a zoom with the page's size kept, a
+        // move to a denser screen): the canvas takes the new device pixels.
+        const cdp = await context.newCDPSession(sized);
+        await cdp.send('Emulation.setDeviceMetricsOverride',
+                       { width: 360, height: 640, deviceScaleFactor: 2, mobile: true });
+        await sized.waitForFunction(() => window.devicePixelRatio === 2);
+        await sized.waitForFunction(() => window.nusteligon.picture.areaWidth === 720, null,
+                                    { timeout: 5000 });
+        const denser = await checkLayout(sized, `${name} at density 2`);
+        checkDigitCells(`${name} at density 2`, await readCanvas(sized), denser.picture, expected, glyphs);
+        sizeFigures.push(`${name} at density 2: canvas ${denser.canvasPixels.join('x')}, picture ` +
+                         `${denser.picture.width}x${denser.picture.height}`);
+      }
       if (size.width === 844) {
         // Turned upright: laid out again, the picture scaled again.
         await sized.setViewportSize({ width: 390, height: 844 });
