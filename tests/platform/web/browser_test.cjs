@@ -299,6 +299,19 @@ async function checkOnScreen(page, name) {
   return result;
 }
 
+// The update notice covers none of the work screen's text (its last row,
+// the address's underline, is row 35 of 60): the sale under way stays in
+// sight until the user answers it.
+async function checkNoticeClear(page, name) {
+  const [box, fit, r] = await page.evaluate(() => [
+    document.getElementById('update-box').getBoundingClientRect().toJSON(),
+    window.nusteligon.picture, devicePixelRatio]);
+  const textBottom = fit.y + fit.height * 35 / 60;
+  assert.ok(box.width > 0 && box.top * r >= textBottom,
+            `${name}: the update notice (top ${box.top * r} device px) is clear of the text ` +
+            `above ${textBottom}`);
+}
+
 // The comments of the page's own document, where a new build is marked.
 function pageComments(page) {
   return page.evaluate(() => {
@@ -794,6 +807,11 @@ async function main() {
     assert.equal(await page.isVisible('#screen'), false);
     assert.match(await page.textContent('#ended'), /Il programma è terminato\./);
     assert.equal(await page.textContent('#again'), 'Avvia di nuovo');
+    // The screen is gone, and so is its text: a screen reader finds no
+    // amounts of the last sale under "Testo dello schermo", nor its sentence.
+    assert.equal(await page.textContent('#screen-text'), '');
+    assert.equal(await page.textContent('#spoken'), '');
+    assert.equal(await page.isHidden('#screen-text-heading'), true);
     await page.screenshot({ path: path.join(workDir, 'ended-page.png') });
     await checkAxe(page, 'the page after ESC', figures);
 
@@ -957,6 +975,7 @@ async function main() {
                  'no reload behind the user\'s back');
     compareWithReplay('during-update', await readPicture(visit), sale);
     await visit.screenshot({ path: path.join(workDir, 'update-notice.png') });
+    await checkNoticeClear(visit, 'desk 1280x960');
     await checkAxe(visit, 'the work screen with the update notice', figures);
     // The button brings the new build.
     await Promise.all([visit.waitForNavigation(), visit.click('#update-button')]);
@@ -1006,6 +1025,12 @@ async function main() {
         await checkSize(browser, url, glyphs, sizeFigures, size);
       if (size.touch) {
         await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}.png`) });
+        // A new build offered on a phone leaves the sale's amounts in sight.
+        await sized.evaluate(() => window.nusteligon.offerUpdate());
+        await checkNoticeClear(sized, name);
+        await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}-update.png`) });
+        await sized.tap('#update-later');
+        assert.equal(await sized.isVisible('#update-box'), false);
         // Hidden, the keypad leaves the whole page to the screen; the
         // buttons stand in a corner clear of the picture.
         const area = () => `${window.nusteligon.picture.areaWidth}x${window.nusteligon.picture.areaHeight}`;
@@ -1024,6 +1049,20 @@ async function main() {
                          `${hidden.picture.width}x${hidden.picture.height}`);
         await sized.tap('#keypad-toggle');
         await sized.waitForFunction(`(${area})() === ${JSON.stringify(before)}`);
+      }
+      if (size.width === 360) {
+        // The pixel ratio changes alone (a zoom with the page's size kept, a
+        // move to a denser screen): the canvas takes the new device pixels.
+        const cdp = await context.newCDPSession(sized);
+        await cdp.send('Emulation.setDeviceMetricsOverride',
+                       { width: 360, height: 640, deviceScaleFactor: 2, mobile: true });
+        await sized.waitForFunction(() => window.devicePixelRatio === 2);
+        await sized.waitForFunction(() => window.nusteligon.picture.areaWidth === 720, null,
+                                    { timeout: 5000 });
+        const denser = await checkLayout(sized, `${name} at density 2`);
+        checkDigitCells(`${name} at density 2`, await readCanvas(sized), denser.picture, expected, glyphs);
+        sizeFigures.push(`${name} at density 2: canvas ${denser.canvasPixels.join('x')}, picture ` +
+                         `${denser.picture.width}x${denser.picture.height}`);
       }
       if (size.width === 844) {
         // Turned upright: laid out again, the picture scaled again.
