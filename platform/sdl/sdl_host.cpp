@@ -149,6 +149,7 @@ class SdlHost final : public Host {
   // host itself covering the display (then windowed_ is where to go back to).
   bool fullscreen_ = false;
   bool coveredByHost_ = false;
+  bool maximizedBefore_ = false;
   SDL_Rect windowed_{};
 
   SDL_AudioDeviceID audio_ = 0;
@@ -341,6 +342,7 @@ void SdlHost::SetFullscreen(bool on) {
   if (on) {
     SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
     SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    maximizedBefore_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
     // A request for full screen is the window manager's to carry out. With
     // none running (a kiosk started with the program alone) SDL would take
     // the window for a full-screen one of the display's size while it stays
@@ -360,6 +362,10 @@ void SdlHost::SetFullscreen(bool on) {
     SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
   } else {
     SDL_SetWindowFullscreen(window_, 0);
+    // Window managers (openbox among them) drop the maximised state on the
+    // way into full screen, and SDL then asks for it to be dropped on the way
+    // back: a maximised window would come back at its size before that.
+    if (maximizedBefore_) SDL_MaximizeWindow(window_);
   }
   fullscreen_ = on;
   wholeWindow_ = true;

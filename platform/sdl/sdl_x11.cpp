@@ -71,12 +71,30 @@ int BrokenXConnection(Display* display) {
   _exit(1);
 }
 
+// A request the server refused. The requests that may fail in the normal
+// course (SDL's probes, WindowManagerRunning) set a handler of their own
+// around them; any other failure ends the program, as Xlib's own handler
+// would, but in the program's words: mostly the window destroyed under it by
+// another program, after which no drawing on it can work.
+int RefusedXRequest(Display* display, XErrorEvent* error) {
+  const std::string name = nus::EscapedText(display ? XDisplayString(display) : "", 60);
+  const std::string cause =
+      error->error_code == BadWindow
+          ? std::string("la finestra non c'è più (l'ha chiusa un altro programma?)")
+          : "il server X ha rifiutato una richiesta (errore " + std::to_string(error->error_code) +
+                ", richiesta " + std::to_string(error->request_code) + ")";
+  std::fprintf(stderr, "nusteligon: il display X DISPLAY=%s si è interrotto: %s\n", name.c_str(),
+               cause.c_str());
+  _exit(1);
+}
+
 }  // namespace
 #endif
 
 void ReportBrokenXConnection() {
 #if NUS_SDL_X11
   XSetIOErrorHandler(BrokenXConnection);
+  XSetErrorHandler(RefusedXRequest);
 #endif
 }
 

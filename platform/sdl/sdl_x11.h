@@ -17,8 +17,11 @@ int XConnectionFd(SDL_Window* window);
 bool WindowManagerRunning(SDL_Window* window);
 
 // From now on, an X connection that breaks (the server ended or was killed)
+// or a request the server refuses (the window destroyed by another program)
 // ends the program with status 1 and one line in its own words naming the
-// display and the cause, instead of Xlib's English one. Nothing without Xlib.
+// display and the cause, instead of Xlib's English ones. It takes the place
+// of SDL's own error handler, which only puts back display modes this host
+// never changes. Nothing without Xlib.
 void ReportBrokenXConnection();
 
 }  // namespace nus

@@ -334,7 +334,7 @@ TEST_F(ProgramRun, ReportTakesOneKeyInATerminalAndGivesItBack) {
     const std::string script = dir_ + "/run.sh";
     std::ofstream(script) << "stty -a >" << dir_ << "/before\n"
                           << "bash -c 'echo $$ >" << dir_
-                          << "/pid; exec env -u DISPLAY -u WAYLAND_DISPLAY " NUS_PROGRAM "' >"
+                          << "/pid; exec env -u DISPLAY -u WAYLAND_DISPLAY \"" NUS_PROGRAM "\"' >"
                           << dir_ << "/out 2>/dev/null\n"
                           << "echo \"status $?\" >" << dir_ << "/status\n"
                           << "stty -a >" << dir_ << "/after\n"

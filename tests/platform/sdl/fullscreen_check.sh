@@ -5,6 +5,7 @@
 # replay tool's {shot} at twice its size, centred on black, nothing shifted
 # or cut; back in a window, the window must have its former place and size
 # and show the same picture. Then the same from a start with --fullscreen.
+# Under openbox, a maximised window must come back maximised.
 # (Without --integer the full screen is scaled by the rule, fit_check.sh.)
 #   fullscreen_check.sh NUSTELIGON NUSTELIGON-REPLAY WORKDIR bare|openbox
 set -euo pipefail
@@ -14,7 +15,7 @@ fail() { echo "FAIL ($mode): $*"; [ -f program.log ] && { echo "-- program outpu
 # shellcheck source-path=SCRIPTDIR source=x_session.sh
 source "$here/x_session.sh"
 need_tools Xvfb xdotool xwininfo xprop import convert compare setsid
-[ "$mode" = openbox ] && need_tools openbox
+[ "$mode" = openbox ] && need_tools openbox wmctrl
 rm -rf "$work" && mkdir -p "$work"
 cd "$work"
 trap stop_session EXIT
@@ -50,6 +51,15 @@ full_screen_shown alt-enter
 key alt+Return
 wait_geometry "$wid" "$before"
 window_shown back
+if [ "$mode" = openbox ]; then
+  wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
+  until_true 5 geometry_is "$wid" '1920x*' || fail "the window did not maximise: $(geometry "$wid")"
+  maximised=$(geometry "$wid")
+  key alt+Return
+  wait_geometry "$wid" '1920x1080+0+0'
+  key alt+Return
+  wait_geometry "$wid" "$maximised"
+fi
 end_program
 
 # Started in full screen.

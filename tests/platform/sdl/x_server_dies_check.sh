@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The X server ends under the open window (killed, or the session closed):
-# the program ends with status 1 and one line on standard error, in its own
-# words, naming the display and the cause; none of Xlib's English.
+# The display goes from under the open window: the X server ends (killed, or
+# the session closed), or another program destroys the window (xdotool
+# windowclose, a broken window manager). The program ends with status 1 and
+# one line on standard error, in its own words, naming the display and the
+# cause; none of Xlib's English.
 #   x_server_dies_check.sh NUSTELIGON WORKDIR
 set -euo pipefail
 program=$1 work=$2
@@ -14,18 +16,30 @@ rm -rf "$work" && mkdir -p "$work"
 cd "$work"
 trap stop_session EXIT
 
-start_xvfb 800x600
-setsid --wait "$program" --mute </dev/null >program.out 2>program.log &
-run=$!
-timeout 10 xdotool search --sync --name "$TITLE" >/dev/null || fail "no window titled $TITLE"
-kill "$xvfb"
-wait "$xvfb" 2>/dev/null || true
-xvfb=
-status=0
-timeout 10 tail --pid="$run" -f /dev/null || fail "the program did not end with its X server"
-wait "$run" || status=$?
-run=
-[ "$status" = 1 ] || fail "status $status, want 1"
-want="nusteligon: il display X DISPLAY=$DISPLAY si è interrotto: il server X ha chiuso la connessione (è terminato?)"
-[ "$(cat program.log)" = "$want" ] || fail "standard error is not the one line: $want"
-echo "ok: $want"
+# gone HOW CAUSE: the window open, then HOW takes the display from under it.
+gone() {
+  local how=$1 cause=$2 wid status=0 want
+  start_xvfb 800x600
+  setsid --wait "$program" --mute </dev/null >program.out 2>program.log &
+  run=$!
+  wid=$(timeout 10 xdotool search --sync --name "$TITLE" | head -n1) || fail "no window titled $TITLE"
+  case $how in
+    server)
+      kill "$xvfb"
+      wait "$xvfb" 2>/dev/null || true
+      xvfb=
+      ;;
+    window) xdotool windowclose "$wid" ;;
+  esac
+  timeout 10 tail --pid="$run" -f /dev/null || fail "$how: the program did not end"
+  wait "$run" || status=$?
+  run=
+  [ "$status" = 1 ] || fail "$how: status $status, want 1"
+  want="nusteligon: il display X DISPLAY=$DISPLAY si è interrotto: $cause"
+  [ "$(cat program.log)" = "$want" ] || fail "$how: standard error is not the one line: $want"
+  echo "ok ($how): $want"
+  stop_session
+}
+
+gone server "il server X ha chiuso la connessione (è terminato?)"
+gone window "la finestra non c'è più (l'ha chiusa un altro programma?)"

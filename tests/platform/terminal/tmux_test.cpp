@@ -78,6 +78,10 @@ std::vector<std::u32string> DecodeLines(const std::string& text) {
   return lines;
 }
 
+// The program as the pane's shell runs it: quoted, since the build folder
+// may hold a blank (a package built in "/home/me/my sources").
+constexpr char PROGRAM[] = "\"" NUS_PROGRAM "\"";
+
 // One tmux server of its own, one pane running the program from a shell
 // script that records the terminal's settings before and after it. The
 // script runs the program as a job of its own (set -m), as an interactive
@@ -244,7 +248,7 @@ TEST_P(TerminalSizeTest, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const SizeCase& size = GetParam();
   Pane pane(size.name, size.width, size.height,
-            std::string("env ") + size.environment + " " + NUS_PROGRAM);
+            std::string("env ") + size.environment + " " + PROGRAM);
   ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); })) << "the program did not take the terminal";
   if (size.grownWidth) {
     pane.Resize(size.grownWidth, size.grownHeight);
@@ -261,7 +265,8 @@ TEST_P(TerminalSizeTest, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
 
   const std::string replayFile = pane.Dir() + "/replay.txt";
   const std::string script = "x1250{DOWN}2000{text " + replayFile + "}";
-  ASSERT_EQ(std::system(("printf '%s' '" + script + "' | " NUS_REPLAY " - >/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system(("printf '%s' '" + script + "' | '" NUS_REPLAY "' - >/dev/null").c_str()),
+            0);
   const std::string replay = ReadFile(replayFile);
 
   // The keys travel through tmux: wait for their last effect.
@@ -308,7 +313,7 @@ class TerminalSignalTest : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(TerminalSignalTest, SignalGivesTheTerminalBack) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  Pane pane(GetParam().name, 80, 60, NUS_PROGRAM);
+  Pane pane(GetParam().name, 80, 60, PROGRAM);
   ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); }));
   pane.Keys("x");
   ASSERT_TRUE(WaitFor([&] {
@@ -358,7 +363,7 @@ class TerminalStopTest : public ::testing::TestWithParam<StopCase> {};
 TEST_P(TerminalStopTest, StopHandsTheTerminalBackAndReturnTakesItAgain) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const StopCase& stop = GetParam();
-  Pane pane(stop.name, 80, 60, NUS_PROGRAM);
+  Pane pane(stop.name, 80, 60, PROGRAM);
   ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); }));
   pane.Keys("x");
   ASSERT_TRUE(WaitFor([&] { return RowHas(pane, 14, U"Importo"); }));
@@ -446,7 +451,7 @@ TEST_P(TerminalRefusalTest, ReportOnTheNormalScreenAndTheReasonOnStandardError) 
     environment.replace(mark, 10, terminfo);
   }
   Pane pane(refusal.name, refusal.width, refusal.height,
-            "env " + environment + " " + NUS_PROGRAM + " 2> err");
+            "env " + environment + " " + PROGRAM + " 2> err");
   auto reportShown = [&] {
     for (const auto& row : pane.Capture())
       if (row.find(U"Illegal function call in module NUSTELIG at address") != std::u32string::npos)
@@ -552,7 +557,7 @@ TEST_P(TerminalRedirectedTest, RedirectedKeysStillShowOnTheTerminal) {
       std::string(::testing::TempDir()) + "nus_tmux_keys_" + way.name + std::to_string(getpid());
   unlink(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  Pane pane(std::string("redirected_") + way.name, 80, 60, std::string(NUS_PROGRAM) + " < " + fifo);
+  Pane pane(std::string("redirected_") + way.name, 80, 60, std::string(PROGRAM) + " < " + fifo);
   const int writer = open(fifo.c_str(), O_WRONLY);
   ASSERT_GE(writer, 0);
   ASSERT_EQ(write(writer, "x1250", 5), 5);
@@ -643,7 +648,7 @@ TEST_P(TerminalKindTest, FieldsMarkedAndNothingLeftBehind) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const KindCase& kind = GetParam();
   Pane pane(std::string("kind_") + kind.name, 80, 60,
-            std::string("env TERM=") + kind.term + " " + NUS_PROGRAM);
+            std::string("env TERM=") + kind.term + " " + PROGRAM);
   // Without an alternate screen there is no sign of the take-over but the
   // picture: x until the work screen shows (x does nothing there).
   ASSERT_TRUE(WaitFor([&] {
@@ -709,7 +714,7 @@ TEST_P(ReportWaitTest, PromptOnTheKeyboardsTerminalAndOneKeyEndsIt) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const ReportWaitCase& wait = GetParam();
   Pane pane(std::string("report_") + wait.name, 80, 60,
-            std::string("env ") + wait.environment + " " + NUS_PROGRAM + " " + wait.arguments);
+            std::string("env ") + wait.environment + " " + PROGRAM + " " + wait.arguments);
   auto promptShown = [&] {
     for (const auto& row : pane.Capture())
       if (row.find(U"Hit any key to return to system") != std::u32string::npos) return true;
@@ -774,7 +779,7 @@ double ThreadCpuSeconds() {
 // that returned at once would make it spin at most of a core).
 TEST(TerminalPresentation, RestsBetweenFrames) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  Pane pane("presentation_cpu", 80, 60, NUS_PROGRAM);
+  Pane pane("presentation_cpu", 80, 60, PROGRAM);
   ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); }));
   ASSERT_GT(pane.Pid(), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
