@@ -33,6 +33,7 @@
 #include "platform/shared/bell_tone.h"
 #include "platform/shared/picture_fit.h"
 #include "platform/shared/redirected_input.h"
+#include "platform/shared/shown_picture.h"
 #include "platform/shared/shown_text.h"
 #include "platform/shared/stdio_host.h"
 #include "presentation/icon.h"
@@ -135,11 +136,10 @@ class SdlHost final : public Host {
   const GraphicsSurface* surface_ = nullptr;
   bool pending_ = false;     // surface handed over and not yet on view
   bool wholeWindow_ = true;  // bars and image must be redrawn in full
-  uint8_t shown_[SCREEN_HEIGHT][SCREEN_WIDTH] = {};
-  // The picture on view in RGB, the scaling's input; where and how it is
-  // scaled in the window; and, for a window whose pixels are not 32-bit
-  // RGB words, a picture-sized copy that SDL converts on the way in.
-  uint8_t rgb_[SCREEN_HEIGHT * SCREEN_WIDTH * 3] = {};
+  // The picture on view, the scaling's input; where and how it is scaled in
+  // the window; and, for a window whose pixels are not 32-bit RGB words, a
+  // picture-sized copy that SDL converts on the way in.
+  ShownPicture shown_;
   PictureFit fit_{};
   SDL_Surface* staging_ = nullptr;
 
@@ -387,7 +387,7 @@ FitRect SdlHost::DrawPicture(SDL_Surface* target, int x0, int y0, int x1, int y1
     if (SDL_LockSurface(target) != 0) return {0, 0, 0, 0};
     auto* corner = static_cast<uint8_t*>(target->pixels) +
                    static_cast<ptrdiff_t>(fit_.y) * target->pitch + fit_.x * 4;
-    const FitRect done = ScalePictureRect(rgb_, fit_, x0, y0, x1, y1, corner, target->pitch,
+    const FitRect done = ScalePictureRect(shown_.Rgb(), fit_, x0, y0, x1, y1, corner, target->pitch,
                                           bgra ? FitBytes::Bgra : FitBytes::Rgba);
     SDL_UnlockSurface(target);
     return done;
@@ -399,7 +399,7 @@ FitRect SdlHost::DrawPicture(SDL_Surface* target, int x0, int y0, int x1, int y1
     if (!staging_) return {0, 0, 0, 0};
   }
   const FitRect done =
-      ScalePictureRect(rgb_, fit_, x0, y0, x1, y1, static_cast<uint8_t*>(staging_->pixels),
+      ScalePictureRect(shown_.Rgb(), fit_, x0, y0, x1, y1, static_cast<uint8_t*>(staging_->pixels),
                        staging_->pitch, FitBytes::Rgba);
   SDL_Rect from{done.x, done.y, done.width, done.height};
   SDL_Rect to{fit_.x + done.x, fit_.y + done.y, done.width, done.height};
@@ -417,37 +417,16 @@ void SdlHost::ShowFrame() {
   fit_ = fit;
 
   // The source rectangle that changed since the last frame on view.
-  int x0 = 0, y0 = 0, x1 = SCREEN_WIDTH, y1 = SCREEN_HEIGHT;
-  if (!wholeWindow_) {
-    x0 = SCREEN_WIDTH, y0 = SCREEN_HEIGHT, x1 = 0, y1 = 0;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-      const uint8_t* now = surface_->pixels[y];
-      const uint8_t* was = shown_[y];
-      if (std::memcmp(now, was, SCREEN_WIDTH) == 0) continue;
-      int left = 0, right = SCREEN_WIDTH;
-      while (now[left] == was[left]) ++left;
-      while (now[right - 1] == was[right - 1]) --right;
-      x0 = std::min(x0, left), x1 = std::max(x1, right);
-      y0 = std::min(y0, y), y1 = y + 1;
-    }
-  }
-
+  const PictureSpan changed = shown_.Update(*surface_, wholeWindow_);
+  const int x0 = changed.x0, y0 = changed.y0, x1 = changed.x1, y1 = changed.y1;
   if (x0 < x1) {
-    for (int y = y0; y < y1; ++y) {
-      std::memcpy(&shown_[y][x0], &surface_->pixels[y][x0], static_cast<size_t>(x1 - x0));
-      uint8_t* rgb = &rgb_[(y * SCREEN_WIDTH + x0) * 3];
-      for (int x = x0; x < x1; ++x, rgb += 3) {
-        const Rgb& c = STANDARD_PALETTE[shown_[y][x] & 15];
-        rgb[0] = c.r, rgb[1] = c.g, rgb[2] = c.b;
-      }
-    }
     if (wholeWindow_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     const FitRect done = fit_.width > 0 ? DrawPicture(target, x0, y0, x1, y1) : FitRect{};
     if (wholeWindow_) {
       SDL_UpdateWindowSurface(window_);
     } else if (done.width > 0) {
-      const SDL_Rect changed{fit_.x + done.x, fit_.y + done.y, done.width, done.height};
-      SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+      const SDL_Rect written{fit_.x + done.x, fit_.y + done.y, done.width, done.height};
+      SDL_UpdateWindowSurfaceRects(window_, &written, 1);
     }
   }
   wholeWindow_ = false;

@@ -3,7 +3,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -59,9 +58,6 @@ WebHost::WebHost() {
   // (when the canvas cannot be had) can be answered.
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKeyDown);
   listening_ = true;
-  // Nothing shown yet: no colour index is 255, so the first paint is whole.
-  std::memset(painted_, 0xFF, sizeof painted_);
-  std::memset(rgb_, 0, sizeof rgb_);
   // No character is 0 in a reading, so the first one is handed over.
   std::memset(&shownText_, 0, sizeof shownText_);
   lastWakeMs_ = emscripten_get_now();
@@ -78,44 +74,11 @@ void WebHost::Present(const GraphicsSurface& surface) {
 void WebHost::PaintPending() {
   if (!paintPending_ || !surface_) return;
   paintPending_ = false;
-  // The work screen redraws every amount on every pass, but from one frame
-  // to the next only the flashing address changes: only the rectangle of
-  // pixels that differs from what the canvas shows is converted, scaled and
-  // put again.
-  int top = 0;
-  while (top < SCREEN_HEIGHT &&
-         std::memcmp(painted_[top], surface_->pixels[top], SCREEN_WIDTH) == 0)
-    ++top;
-  int bottom = SCREEN_HEIGHT;
-  while (bottom > top &&
-         std::memcmp(painted_[bottom - 1], surface_->pixels[bottom - 1], SCREEN_WIDTH) == 0)
-    --bottom;
-  int left = SCREEN_WIDTH, right = 0;
-  for (int y = top; y < bottom; ++y) {
-    const uint8_t* src = surface_->pixels[y];
-    uint8_t* shown = painted_[y];
-    int x0 = 0;
-    while (x0 < SCREEN_WIDTH && shown[x0] == src[x0]) ++x0;
-    if (x0 == SCREEN_WIDTH) continue;
-    int x1 = SCREEN_WIDTH;
-    while (shown[x1 - 1] == src[x1 - 1]) --x1;
-    uint8_t* dst = &rgb_[(y * SCREEN_WIDTH + x0) * 3];
-    for (int x = x0; x < x1; ++x, dst += 3) {
-      const Rgb& c = STANDARD_PALETTE[src[x] & 15];
-      dst[0] = c.r;
-      dst[1] = c.g;
-      dst[2] = c.b;
-    }
-    std::memcpy(shown + x0, src + x0, static_cast<size_t>(x1 - x0));
-    left = std::min(left, x0);
-    right = std::max(right, x1);
-  }
+  // Only the rectangle of pixels that differs from what the canvas shows is
+  // converted, scaled and put again.
+  const PictureSpan changed = shown_.Update(*surface_, false);
   everPainted_ = true;
-  if (left < right) {
-    PaintScaled(left, top, right, bottom);
-  } else {
-    PaintScaled(0, 0, 0, 0);
-  }
+  PaintScaled(changed.x0, changed.y0, changed.x1, changed.y1);
   UpdateScreenReader();
 }
 
@@ -123,7 +86,8 @@ void WebHost::PaintScaled(int x0, int y0, int x1, int y1) {
   FitRect done{0, 0, 0, 0};
   if (fit_.width > 0 && x0 < x1 && y0 < y1) {
     uint8_t* corner = canvas_.data() + (static_cast<size_t>(fit_.y) * areaWidth_ + fit_.x) * 4;
-    done = ScalePictureRect(rgb_, fit_, x0, y0, x1, y1, corner, areaWidth_ * 4, FitBytes::Rgba);
+    done = ScalePictureRect(shown_.Rgb(), fit_, x0, y0, x1, y1, corner, areaWidth_ * 4,
+                            FitBytes::Rgba);
   }
   nus_web_paint(canvas_.data(), areaWidth_, areaHeight_, fit_.x + done.x, fit_.y + done.y,
                 done.width, done.height, keysTaken_);

@@ -12,6 +12,7 @@
 
 #include "console/host.h"
 #include "platform/shared/picture_fit.h"
+#include "platform/shared/shown_picture.h"
 #include "platform/web/screen_text.h"
 
 namespace nus {
@@ -45,7 +46,7 @@ class WebHost final : public Host {
   void SetArea(int width, int height);
 
   // The 640 x 480 picture last painted, three bytes a pixel, row by row.
-  const uint8_t* PictureRgb() const { return rgb_; }
+  const uint8_t* PictureRgb() const { return shown_.Rgb(); }
 
  private:
   void PaintPending();
@@ -66,11 +67,9 @@ class WebHost final : public Host {
   bool restedSinceClock_ = true;
   double lastWakeMs_ = 0;
   uint32_t keysTaken_ = 0;
-  // What the canvas shows, as colour indices and in RGB: only the rows that
-  // changed since are converted, and only the canvas rows they reach put
-  // again.
-  uint8_t painted_[SCREEN_HEIGHT][SCREEN_WIDTH];
-  uint8_t rgb_[SCREEN_HEIGHT * SCREEN_WIDTH * 3];
+  // What the canvas shows: only what changed since is converted, and only
+  // the canvas pixels it reaches put again.
+  ShownPicture shown_;
   // The canvas in device pixels, RGBA, and where the picture lies in it.
   // Resized with the canvas (never per key or frame).
   int areaWidth_ = 0, areaHeight_ = 0;
