@@ -57,18 +57,23 @@ Window WindowProperty(Display* display, Window of, Atom property) {
   return found;
 }
 
+// The one line for a display that went away under the window, then the end
+// (Xlib would go on to end the process in its own words).
+[[noreturn]] void EndForTheDisplay(Display* display, const std::string& cause) {
+  const std::string name = nus::EscapedText(display ? XDisplayString(display) : "", 60);
+  std::fprintf(stderr, "nusteligon: il display X DISPLAY=%s si è interrotto: %s\n", name.c_str(),
+               cause.c_str());
+  _exit(1);
+}
+
 // Xlib ends the process when this returns; nothing else may run meanwhile
 // (the audio thread goes on), so the program ends here at once.
 int BrokenXConnection(Display* display) {
   const int error = errno;
-  const std::string name = nus::EscapedText(display ? XDisplayString(display) : "", 60);
   // Xlib leaves errno at EAGAIN when the server simply went away.
-  const std::string cause = error == 0 || error == EPIPE || error == ECONNRESET || error == EAGAIN
+  EndForTheDisplay(display, error == 0 || error == EPIPE || error == ECONNRESET || error == EAGAIN
                                 ? "il server X ha chiuso la connessione (è terminato?)"
-                                : nus::ItalianErrorText(error);
-  std::fprintf(stderr, "nusteligon: il display X DISPLAY=%s si è interrotto: %s\n", name.c_str(),
-               cause.c_str());
-  _exit(1);
+                                : nus::ItalianErrorText(error));
 }
 
 // A request the server refused. The requests that may fail in the normal
@@ -77,15 +82,12 @@ int BrokenXConnection(Display* display) {
 // would, but in the program's words: mostly the window destroyed under it by
 // another program, after which no drawing on it can work.
 int RefusedXRequest(Display* display, XErrorEvent* error) {
-  const std::string name = nus::EscapedText(display ? XDisplayString(display) : "", 60);
-  const std::string cause =
-      error->error_code == BadWindow
-          ? std::string("la finestra non c'è più (l'ha chiusa un altro programma?)")
-          : "il server X ha rifiutato una richiesta (errore " + std::to_string(error->error_code) +
-                ", richiesta " + std::to_string(error->request_code) + ")";
-  std::fprintf(stderr, "nusteligon: il display X DISPLAY=%s si è interrotto: %s\n", name.c_str(),
-               cause.c_str());
-  _exit(1);
+  EndForTheDisplay(display,
+                   error->error_code == BadWindow
+                       ? std::string("la finestra non c'è più (l'ha chiusa un altro programma?)")
+                       : "il server X ha rifiutato una richiesta (errore " +
+                             std::to_string(error->error_code) + ", richiesta " +
+                             std::to_string(error->request_code) + ")");
 }
 
 }  // namespace

@@ -453,7 +453,6 @@ bool TerminalHost::EnterDisplay() {
 
   // What a signal handler writes to undo the take-over: cancel any sequence
   // cut short, plain attributes and colours, cursor shown, keypad off,
-  // normal screen.
   // normal screen (or, without one, a cleared screen).
   ClearLength = 0;
   if (!HasCapability("smcup")) {
