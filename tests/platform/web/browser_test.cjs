@@ -24,25 +24,11 @@ const siteDir = path.join(buildDir, 'site');
 const singleFile = path.join(buildDir, 'nusteligon.html');
 fs.mkdirSync(workDir, { recursive: true });
 
-const WIDTH = 640;
-const HEIGHT = 480;
-// The maker's address flashes in a colour drawn afresh on every pass of the
-// work screen, and the browser makes a different number of passes than the
-// replay: row 34, columns 51 to 68, is not compared.
-const FLASHING = { x0: 50 * 8, x1: 68 * 8, y0: 33 * 8, y1: 34 * 8 };
+const { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, TYPE_AHEAD_GROUP,
+        startServer: serve } = require('./common.cjs');
 
 // Keys as Playwright names them, and as the replay script writes them.
 const END_PRESENTATION = [['x', 'x']];
-const SALE = [
-  ...'1250'.split('').map((k) => [k, k]),
-  ['ArrowDown', '{DOWN}'],
-  ...'2000'.split('').map((k) => [k, k]),
-  ['ArrowDown', '{DOWN}'],
-  ['ArrowRight', '{RIGHT}'],
-  ...'5000'.split('').map((k) => [k, k]),
-  ['ArrowUp', '{UP}'],
-  ['ArrowLeft', '{LEFT}'],
-];
 // B1 LIRE emptied with Backspace, then eight 9s: the eighth would make the
 // string "99999999" and is refused with one beep.
 const REFUSED_DIGIT = [['ArrowRight', '{RIGHT}'], ['Backspace', '{BS}'],
@@ -76,10 +62,6 @@ function replayKeys(name, keys) {
   const lines = fs.readFileSync(text, 'utf8').split('\n');
   return { rgb, characters: lines.slice(0, 60).map((l) => Array.from(l)),
            colours: lines.slice(61, 121), counters };
-}
-
-function inFlashingAddress(x, y) {
-  return x >= FLASHING.x0 && x < FLASHING.x1 && y >= FLASHING.y0 && y < FLASHING.y1;
 }
 
 // The 640 x 480 picture the page last painted (the page hands it out as
@@ -364,25 +346,7 @@ function stubAudio() {
 // Every server started, so that a failing run leaves none behind.
 const servers = [];
 
-function startServer(dir = siteDir, port = 0) {
-  return new Promise((resolve, reject) => {
-    const server = childProcess.spawn(
-      'python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', dir],
-      { stdio: ['ignore', 'pipe', 'pipe'] });
-    servers.push(server);
-    let seen = '';
-    const timer = setTimeout(() => reject(new Error(`no server: ${seen}`)), 20000);
-    server.stdout.on('data', (chunk) => {
-      seen += chunk;
-      const m = /port (\d+)/.exec(seen);
-      if (m) {
-        clearTimeout(timer);
-        resolve({ server, port: Number(m[1]), url: `http://127.0.0.1:${m[1]}/` });
-      }
-    });
-    server.on('exit', (code) => reject(new Error(`server ended with ${code}: ${seen}`)));
-  });
-}
+const startServer = (dir = siteDir, port = 0) => serve(dir, port, servers);
 
 // Keys the page has been sent so far. The program keeps 15 keys of
 // type-ahead, as the PC did, and a browser that is slow for a moment (a
@@ -390,7 +354,6 @@ function startServer(dir = siteDir, port = 0) {
 // sent meanwhile at once; so keys go in small groups, each taken by the
 // program before the next is sent, as a person's typing would be.
 const keysSent = new Map();
-const TYPE_AHEAD_GROUP = 8;
 
 async function sendAll(page, keys, send) {
   for (const key of keys) {

@@ -20,20 +20,9 @@ const siteDir = path.join(buildDir, 'site');
 const singleFile = path.resolve(buildDir, 'nusteligon.html');
 fs.mkdirSync(workDir, { recursive: true });
 
-const WIDTH = 640;
-const HEIGHT = 480;
-// The maker's address flashes in a colour drawn afresh on every pass of the
-// work screen, and the browser makes a different number of passes than the
-// replay: row 34, columns 51 to 68, is not compared.
-const FLASHING = { x0: 50 * 8, x1: 68 * 8, y0: 33 * 8, y1: 34 * 8 };
+const { WIDTH, HEIGHT, inFlashingAddress, SALE, TYPE_AHEAD_GROUP, startServer } =
+  require('./common.cjs');
 
-// Each key as the keyboard names it (the KeyboardEvent key value), and as
-// the replay script and the keypad's data-key write it.
-const digits = (s) => s.split('').map((k) => [k, k]);
-const SALE = [
-  ...digits('1250'), ['ArrowDown', '{DOWN}'], ...digits('2000'), ['ArrowDown', '{DOWN}'],
-  ['ArrowRight', '{RIGHT}'], ...digits('5000'), ['ArrowUp', '{UP}'], ['ArrowLeft', '{LEFT}'],
-];
 // Any key ends the presentation; "x" means nothing on the work screen
 // either, so the picture is the same if the presentation had already ended.
 // The keypad has no such key: its 0 ends the presentation, which must then
@@ -44,10 +33,6 @@ const TAPPED = [['0', '0'], ...SALE];
 // Where the page's keypad keys are: by the key's replay token.
 const KEYPAD_KEY = (token) => `#keypad button[data-key="${token}"]`;
 const KEYPAD_TOGGLE = '#keypad-toggle';
-
-// The program keeps 15 keys of type-ahead, as the PC did: keys go in groups,
-// each taken by the program before the next is sent, as typing would be.
-const TYPE_AHEAD_GROUP = 8;
 
 // The replay tool's picture after the keys: its {raw} capture, 640 x 480
 // RGB bytes, rows from the top.
@@ -74,7 +59,7 @@ function compareWithReplay(name, rgba, rgb) {
   let first = null;
   for (let y = 0; y < HEIGHT; ++y) {
     for (let x = 0; x < WIDTH; ++x) {
-      if (x >= FLASHING.x0 && x < FLASHING.x1 && y >= FLASHING.y0 && y < FLASHING.y1) continue;
+      if (inFlashingAddress(x, y)) continue;
       const i = y * WIDTH + x;
       if (rgba[i * 4] !== rgb[i * 3] || rgba[i * 4 + 1] !== rgb[i * 3 + 1] ||
           rgba[i * 4 + 2] !== rgb[i * 3 + 2] || rgba[i * 4 + 3] !== 255) {
@@ -86,26 +71,6 @@ function compareWithReplay(name, rgba, rgb) {
   if (differing) fs.writeFileSync(path.join(workDir, `${engine}-${name}.rgba`), rgba);
   assert.equal(differing, 0,
                `${engine} ${name}: ${differing} pixels differ from the replay, first at ${JSON.stringify(first)}`);
-}
-
-// The site, served on a port the system picks, on this machine only.
-function startServer(dir) {
-  return new Promise((resolve, reject) => {
-    const server = childProcess.spawn(
-      'python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
-      { stdio: ['ignore', 'pipe', 'pipe'] });
-    let seen = '';
-    const timer = setTimeout(() => reject(new Error(`no server: ${seen}`)), 20000);
-    server.stdout.on('data', (chunk) => {
-      seen += chunk;
-      const m = /port (\d+)/.exec(seen);
-      if (m) {
-        clearTimeout(timer);
-        resolve({ server, url: `http://127.0.0.1:${m[1]}/` });
-      }
-    });
-    server.on('exit', (code) => reject(new Error(`server ended with ${code}: ${seen}`)));
-  });
 }
 
 function stopServer({ server }) {

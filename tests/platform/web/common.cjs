@@ -1,0 +1,56 @@
+// What the browser tests in every engine share: the picture's size, the part
+// of it that is not compared, the sale they type, how keys are paced, and
+// the site served on this machine.
+'use strict';
+
+const childProcess = require('node:child_process');
+
+const WIDTH = 640;
+const HEIGHT = 480;
+
+// The maker's address flashes in a colour drawn afresh on every pass of the
+// work screen, and the browser makes a different number of passes than the
+// replay: row 34, columns 51 to 68, is not compared.
+const FLASHING = { x0: 50 * 8, x1: 68 * 8, y0: 33 * 8, y1: 34 * 8 };
+
+function inFlashingAddress(x, y) {
+  return x >= FLASHING.x0 && x < FLASHING.x1 && y >= FLASHING.y0 && y < FLASHING.y1;
+}
+
+// Each key as the keyboard names it (the KeyboardEvent key value, as
+// Playwright and puppeteer take it), and as the replay script and the
+// keypad's data-key write it.
+const digits = (s) => s.split('').map((k) => [k, k]);
+const SALE = [
+  ...digits('1250'), ['ArrowDown', '{DOWN}'], ...digits('2000'), ['ArrowDown', '{DOWN}'],
+  ['ArrowRight', '{RIGHT}'], ...digits('5000'), ['ArrowUp', '{UP}'], ['ArrowLeft', '{LEFT}'],
+];
+
+// The program keeps 15 keys of type-ahead, as the PC did: keys go in groups,
+// each taken by the program before the next is sent, as typing would be.
+const TYPE_AHEAD_GROUP = 8;
+
+// The site, served from dir on 127.0.0.1 at port (0: one the system picks).
+// The server is added to `started` as soon as it runs, so that a caller can
+// stop every server it started even when a start fails halfway.
+function startServer(dir, port = 0, started = []) {
+  return new Promise((resolve, reject) => {
+    const server = childProcess.spawn(
+      'python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', dir],
+      { stdio: ['ignore', 'pipe', 'pipe'] });
+    started.push(server);
+    let seen = '';
+    const timer = setTimeout(() => reject(new Error(`no server: ${seen}`)), 20000);
+    server.stdout.on('data', (chunk) => {
+      seen += chunk;
+      const m = /port (\d+)/.exec(seen);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ server, port: Number(m[1]), url: `http://127.0.0.1:${m[1]}/` });
+      }
+    });
+    server.on('exit', (code) => reject(new Error(`server ended with ${code}: ${seen}`)));
+  });
+}
+
+module.exports = { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, TYPE_AHEAD_GROUP, startServer };
