@@ -80,10 +80,13 @@ int BrokenXConnection(Display* display) {
 // course (SDL's probes, WindowManagerRunning) set a handler of their own
 // around them; any other failure ends the program, as Xlib's own handler
 // would, but in the program's words: mostly the window destroyed under it by
-// another program, after which no drawing on it can work.
+// another program, after which no drawing on it can work. A destroyed window
+// fails as BadWindow on window requests and as BadDrawable on the drawing
+// ones (the shared-memory image put among them), whichever comes first; the
+// program draws on no other drawable that could go away under it.
 int RefusedXRequest(Display* display, XErrorEvent* error) {
   EndForTheDisplay(display,
-                   error->error_code == BadWindow
+                   error->error_code == BadWindow || error->error_code == BadDrawable
                        ? std::string("la finestra non c'è più (l'ha chiusa un altro programma?)")
                        : "il server X ha rifiutato una richiesta (errore " +
                              std::to_string(error->error_code) + ", richiesta " +
