@@ -31,17 +31,9 @@ void OnEndingSignal(int sig) {
   EndBySignal(sig);
 }
 
-void OnStop(int) {
-  const int savedErrno = errno;
-  StopInOneKeyMode();
-  errno = savedErrno;
-}
+void OnStop(int) { StopInOneKeyMode(); }
 
-void OnContinue(int) {
-  const int savedErrno = errno;
-  RetakeOneKeyMode();
-  errno = savedErrno;
-}
+void OnContinue(int) { RetakeOneKeyMode(); }
 
 }  // namespace
 
@@ -73,16 +65,20 @@ void LeaveOneKeyMode() {
 }
 
 void StopInOneKeyMode() {
+  const int savedErrno = errno;
   const bool handBack = ModeOn && InForeground();
   if (handBack) tcsetattr(STDIN_FILENO, TCSADRAIN, &SavedMode);
   StopAsTheDefault();
   RetakeOneKeyMode();
+  errno = savedErrno;
 }
 
 void RetakeOneKeyMode() {
+  const int savedErrno = errno;
   // A program continued in the background (bg) leaves the terminal to the
   // shell; reading brings it to the foreground, and SIGCONT here again.
   if (ModeOn && InForeground()) tcsetattr(STDIN_FILENO, TCSANOW, &KeyMode);
+  errno = savedErrno;
 }
 
 void CatchOneKeySignals() {

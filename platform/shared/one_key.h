@@ -20,19 +20,22 @@ namespace nus {
 bool EnterOneKeyMode();
 bool OneKeyModeOn();
 
+// These three may be called from a signal handler: they are
+// async-signal-safe and leave errno as they found it.
+
 // Puts the saved mode back, dropping bytes left unread (the rest of a cursor
 // key's sequence) so that the shell does not receive them. Does nothing
-// outside one-key mode. Async-signal-safe.
+// outside one-key mode.
 void LeaveOneKeyMode();
 
 // For a SIGTSTP handler: the saved mode back while stopped, the process
 // stopped as the signal's default would, and one-key mode again on return.
-// Outside one-key mode it only stops. Async-signal-safe.
+// Outside one-key mode it only stops.
 void StopInOneKeyMode();
 
 // For a SIGCONT handler: one-key mode set again if it is on and the program
 // is in the foreground (after a stop that could not be caught, the shell has
-// put its own mode back). Async-signal-safe.
+// put its own mode back).
 void RetakeOneKeyMode();
 
 // Handlers for a host that has none of its own: every ending signal puts the

@@ -97,10 +97,8 @@ void OnResize(int) { Resized = 1; }
 // meanwhile, so its modes are set again and everything is drawn anew (or,
 // in the report's key wait, the one-key mode is set again).
 void OnContinue(int) {
-  const int savedErrno = errno;
   Resized = 1;
   RetakeOneKeyMode();
-  errno = savedErrno;
 }
 
 // Ctrl+Z or SIGTSTP from outside. Handing the screen back takes curses,
@@ -113,9 +111,7 @@ void OnSuspend(int) {
     SuspendWanted = 1;
     return;
   }
-  const int savedErrno = errno;
   StopInOneKeyMode();
-  errno = savedErrno;
 }
 
 // Installed before curses starts, so that curses leaves these signals to us.

@@ -140,6 +140,12 @@ class Pane {
   }
   // The pane's rows with their attributes as escape sequences.
   std::string CaptureWithAttributes() { return Run(tmux_ + "capture-pane -p -e -t t"); }
+  // True when some row of the pane holds the text.
+  bool Shows(const std::u32string& text) {
+    for (const auto& row : Capture())
+      if (row.find(text) != std::u32string::npos) return true;
+    return false;
+  }
   std::string Settings() { return Run("stty -a -F " + Show("#{pane_tty}") + " 2>&1"); }
   bool Ended() { return !ReadFile(dir_ + "/after").empty(); }
   bool Suspended() { return !ReadFile(dir_ + "/suspended").empty(); }
@@ -150,6 +156,15 @@ class Pane {
   int Status() { return std::atoi(ReadFile(dir_ + "/status").c_str()); }
   pid_t Pid() { return static_cast<pid_t>(std::atoi(ReadFile(dir_ + "/pid").c_str())); }
   bool TakenOver() { return Show("#{alternate_on}") == "1"; }
+  // The report's one key, no Enter. Keys that come while the report is
+  // still being put up count as typed ahead and are dropped, so the key is
+  // pressed again until the program has ended. False if it never does.
+  bool PressUntilEnded(const std::string& key) {
+    return WaitFor([&] {
+      Keys(key);
+      return WaitFor([&] { return Ended(); }, 1);
+    });
+  }
 
  private:
   std::string dir_;
@@ -453,10 +468,7 @@ TEST_P(TerminalRefusalTest, ReportOnTheNormalScreenAndTheReasonOnStandardError) 
   Pane pane(refusal.name, refusal.width, refusal.height,
             "env " + environment + " " + PROGRAM + " 2> err");
   auto reportShown = [&] {
-    for (const auto& row : pane.Capture())
-      if (row.find(U"Illegal function call in module NUSTELIG at address") != std::u32string::npos)
-        return true;
-    return false;
+    return pane.Shows(U"Illegal function call in module NUSTELIG at address");
   };
   ASSERT_TRUE(WaitFor(reportShown));
   EXPECT_EQ(pane.Show("#{alternate_on}"), "0");
@@ -469,13 +481,7 @@ TEST_P(TerminalRefusalTest, ReportOnTheNormalScreenAndTheReasonOnStandardError) 
   }
   EXPECT_TRUE(hint);
   EXPECT_FALSE(pane.Ended());
-  // One key, no Enter. Keys that come while the report is still being put
-  // up count as typed ahead and are dropped, so the key is pressed again
-  // until the program has ended.
-  EXPECT_TRUE(WaitFor([&] {
-    pane.Keys("q");
-    return WaitFor([&] { return pane.Ended(); }, 1);
-  }));
+  EXPECT_TRUE(pane.PressUntilEnded("q"));
   ExpectGivenBack(pane);
   EXPECT_EQ(pane.Status(), 1);
   EXPECT_TRUE(reportShown()) << "the report must stay readable after the exit";
@@ -715,11 +721,7 @@ TEST_P(ReportWaitTest, PromptOnTheKeyboardsTerminalAndOneKeyEndsIt) {
   const ReportWaitCase& wait = GetParam();
   Pane pane(std::string("report_") + wait.name, 80, 60,
             std::string("env ") + wait.environment + " " + PROGRAM + " " + wait.arguments);
-  auto promptShown = [&] {
-    for (const auto& row : pane.Capture())
-      if (row.find(U"Hit any key to return to system") != std::u32string::npos) return true;
-    return false;
-  };
+  auto promptShown = [&] { return pane.Shows(U"Hit any key to return to system"); };
   auto reportWritten = [&] {
     return wait.toFile ? ReadFile(pane.Dir() + "/out.txt").find("Hit any key") != std::string::npos
                        : promptShown();
@@ -738,10 +740,7 @@ TEST_P(ReportWaitTest, PromptOnTheKeyboardsTerminalAndOneKeyEndsIt) {
         << "the one-key mode was not set again";
   }
   EXPECT_FALSE(pane.Ended());
-  EXPECT_TRUE(WaitFor([&] {
-    pane.Keys("q");
-    return WaitFor([&] { return pane.Ended(); }, 1);
-  })) << "one key did not end the wait";
+  EXPECT_TRUE(pane.PressUntilEnded("q")) << "one key did not end the wait";
   ExpectGivenBack(pane);
   EXPECT_EQ(pane.Status(), 1);
 }
