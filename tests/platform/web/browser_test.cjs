@@ -24,7 +24,7 @@ const siteDir = path.join(buildDir, 'site');
 const singleFile = path.join(buildDir, 'nusteligon.html');
 fs.mkdirSync(workDir, { recursive: true });
 
-const { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, TYPE_AHEAD_GROUP,
+const { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, TYPE_AHEAD_GROUP, runReplay,
         startServer: serve } = require('./common.cjs');
 
 // Keys as Playwright names them, and as the replay script writes them.
@@ -49,16 +49,10 @@ function findOnPath(name) {
 // RGB, row by row), its text view (60 rows of characters, then 60 rows of
 // colours as hex digits) and its counters.
 function replayKeys(name, keys) {
-  const raw = path.join(workDir, `${name}.rgb`);
   const text = path.join(workDir, `${name}.txt`);
-  const script = path.join(workDir, `${name}.script`);
-  fs.writeFileSync(script, keys.map((k) => k[1]).join('') + `{raw ${raw}}{text ${text}}`);
-  const result = childProcess.spawnSync(replay, [script], { encoding: 'utf8' });
-  assert.equal(result.status, 0, `replay ${name}: ${result.stderr}`);
-  const counters = Object.fromEntries(result.stdout.trim().split(/\s+/)
+  const { rgb, stdout } = runReplay(replay, workDir, name, keys, `{text ${text}}`);
+  const counters = Object.fromEntries(stdout.trim().split(/\s+/)
     .map((kv) => kv.split('=')).map(([k, v]) => [k, Number(v)]));
-  const rgb = fs.readFileSync(raw);
-  assert.equal(rgb.length, WIDTH * HEIGHT * 3, `${name}: a raw capture of the whole screen`);
   const lines = fs.readFileSync(text, 'utf8').split('\n');
   return { rgb, characters: lines.slice(0, 60).map((l) => Array.from(l)),
            colours: lines.slice(61, 121), counters };

@@ -1,9 +1,13 @@
 // What the browser tests in every engine share: the picture's size, the part
-// of it that is not compared, the sale they type, how keys are paced, and
-// the site served on this machine.
+// of it that is not compared, the sale they type, how keys are paced, the
+// replay tool's picture of the same keys, and the site served on this
+// machine.
 'use strict';
 
+const assert = require('node:assert/strict');
 const childProcess = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
 
 const WIDTH = 640;
 const HEIGHT = 480;
@@ -30,6 +34,22 @@ const SALE = [
 // each taken by the program before the next is sent, as typing would be.
 const TYPE_AHEAD_GROUP = 8;
 
+// Runs the replay tool on keys (as in SALE) from a script named `name` in
+// workDir, with a {raw} capture after them and then the commands in `more`.
+// Returns the capture (640 x 480 RGB, rows from the top) and what the tool
+// wrote on its standard output.
+function runReplay(replay, workDir, name, keys, more = '') {
+  const tokens = keys.map((k) => k[1]).join('');
+  const raw = path.join(workDir, `${name}.rgb`);
+  const script = path.join(workDir, `${name}.script`);
+  fs.writeFileSync(script, `${tokens}{raw ${raw}}${more}`);
+  const result = childProcess.spawnSync(replay, [script], { encoding: 'utf8' });
+  assert.equal(result.status, 0, `replay ${name} (${tokens}): ${result.stderr}`);
+  const rgb = fs.readFileSync(raw);
+  assert.equal(rgb.length, WIDTH * HEIGHT * 3, `${name}: the replay's capture is 640 x 480 RGB`);
+  return { rgb, stdout: result.stdout };
+}
+
 // The site, served from dir on 127.0.0.1 at port (0: one the system picks).
 // The server is added to `started` as soon as it runs, so that a caller can
 // stop every server it started even when a start fails halfway.
@@ -53,4 +73,5 @@ function startServer(dir, port = 0, started = []) {
   });
 }
 
-module.exports = { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, TYPE_AHEAD_GROUP, startServer };
+module.exports = { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, TYPE_AHEAD_GROUP, runReplay,
+                   startServer };

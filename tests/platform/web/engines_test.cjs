@@ -20,7 +20,7 @@ const siteDir = path.join(buildDir, 'site');
 const singleFile = path.resolve(buildDir, 'nusteligon.html');
 fs.mkdirSync(workDir, { recursive: true });
 
-const { WIDTH, HEIGHT, inFlashingAddress, SALE, TYPE_AHEAD_GROUP, startServer } =
+const { WIDTH, HEIGHT, inFlashingAddress, SALE, TYPE_AHEAD_GROUP, runReplay, startServer } =
   require('./common.cjs');
 
 // Any key ends the presentation; "x" means nothing on the work screen
@@ -40,15 +40,7 @@ const replayCache = new Map();
 function replayPicture(keys) {
   const script = keys.map((k) => k[1]).join('');
   if (!replayCache.has(script)) {
-    const name = `replay-${replayCache.size}`;
-    const raw = path.join(workDir, `${name}.rgb`);
-    fs.writeFileSync(path.join(workDir, `${name}.script`), `${script}{raw ${raw}}`);
-    const result = childProcess.spawnSync(replay, [path.join(workDir, `${name}.script`)],
-                                          { encoding: 'utf8' });
-    assert.equal(result.status, 0, `replay ${script}: ${result.stderr}`);
-    const rgb = fs.readFileSync(raw);
-    assert.equal(rgb.length, WIDTH * HEIGHT * 3, 'the replay capture is 640 x 480 RGB');
-    replayCache.set(script, rgb);
+    replayCache.set(script, runReplay(replay, workDir, `replay-${replayCache.size}`, keys).rgb);
   }
   return replayCache.get(script);
 }
