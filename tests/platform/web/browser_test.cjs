@@ -25,7 +25,7 @@ const singleFile = path.join(buildDir, 'nusteligon.html');
 fs.mkdirSync(workDir, { recursive: true });
 
 const { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, TYPE_AHEAD_GROUP, runReplay,
-        startServer: serve } = require('./common.cjs');
+        comparePicture, startServer: serve } = require('./common.cjs');
 
 // Keys as Playwright names them, and as the replay script writes them.
 const END_PRESENTATION = [['x', 'x']];
@@ -58,37 +58,17 @@ function replayKeys(name, keys) {
            colours: lines.slice(61, 121), counters };
 }
 
-// The 640 x 480 picture the page last painted (the page hands it out as
-// RGBA), as the replay's raw capture holds it: RGB.
+// The 640 x 480 picture the page last painted, as the page hands it out:
+// RGBA, every pixel opaque.
 async function readPicture(page) {
   const rgba = Buffer.from(await page.evaluate(() => window.nusteligon.readPicture()), 'base64');
   assert.equal(rgba.length, WIDTH * HEIGHT * 4);
-  const rgb = Buffer.alloc(WIDTH * HEIGHT * 3);
-  for (let i = 0; i < WIDTH * HEIGHT; ++i) {
-    assert.equal(rgba[i * 4 + 3], 255, 'the picture is opaque');
-    rgba.copy(rgb, i * 3, i * 4, i * 4 + 3);
-  }
-  return rgb;
+  for (let i = 0; i < WIDTH * HEIGHT; ++i) assert.equal(rgba[i * 4 + 3], 255, 'the picture is opaque');
+  return rgba;
 }
 
-function compareWithReplay(name, pictureRgb, expected) {
-  assert.equal(pictureRgb.length, WIDTH * HEIGHT * 3);
-  let differing = 0;
-  let first = null;
-  for (let y = 0; y < HEIGHT; ++y) {
-    for (let x = 0; x < WIDTH; ++x) {
-      if (inFlashingAddress(x, y)) continue;
-      const i = (y * WIDTH + x) * 3;
-      if (pictureRgb[i] !== expected.rgb[i] || pictureRgb[i + 1] !== expected.rgb[i + 1] ||
-          pictureRgb[i + 2] !== expected.rgb[i + 2]) {
-        ++differing;
-        if (!first) first = { x, y };
-      }
-    }
-  }
-  if (differing) fs.writeFileSync(path.join(workDir, `${name}.page.rgb`), pictureRgb);
-  assert.equal(differing, 0,
-               `${name}: ${differing} pixels differ from the replay, first at ${JSON.stringify(first)}`);
+function compareWithReplay(name, rgba, expected) {
+  comparePicture(name, rgba, expected.rgb, path.join(workDir, `${name}.page.rgba`));
 }
 
 // The canvas's own pixels, RGBA, as large as the canvas is.

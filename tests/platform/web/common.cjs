@@ -50,6 +50,29 @@ function runReplay(replay, workDir, name, keys, more = '') {
   return { rgb, stdout: result.stdout };
 }
 
+// The page's picture (640 x 480 RGBA, opaque) against the replay's capture
+// of the same keys (RGB), pixel for pixel, the flashing address aside. A
+// picture that differs is written to dumpFile, to be looked at.
+function comparePicture(label, rgba, rgb, dumpFile) {
+  assert.equal(rgba.length, WIDTH * HEIGHT * 4, `${label}: the page's picture is 640 x 480 RGBA`);
+  let differing = 0;
+  let first = null;
+  for (let y = 0; y < HEIGHT; ++y) {
+    for (let x = 0; x < WIDTH; ++x) {
+      if (inFlashingAddress(x, y)) continue;
+      const i = y * WIDTH + x;
+      if (rgba[i * 4] !== rgb[i * 3] || rgba[i * 4 + 1] !== rgb[i * 3 + 1] ||
+          rgba[i * 4 + 2] !== rgb[i * 3 + 2] || rgba[i * 4 + 3] !== 255) {
+        ++differing;
+        if (!first) first = { x, y };
+      }
+    }
+  }
+  if (differing) fs.writeFileSync(dumpFile, rgba);
+  assert.equal(differing, 0,
+               `${label}: ${differing} pixels differ from the replay, first at ${JSON.stringify(first)}`);
+}
+
 // The site, served from dir on 127.0.0.1 at port (0: one the system picks).
 // The server is added to `started` as soon as it runs, so that a caller can
 // stop every server it started even when a start fails halfway.
@@ -74,4 +97,4 @@ function startServer(dir, port = 0, started = []) {
 }
 
 module.exports = { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, TYPE_AHEAD_GROUP, runReplay,
-                   startServer };
+                   comparePicture, startServer };

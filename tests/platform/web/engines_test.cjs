@@ -20,8 +20,7 @@ const siteDir = path.join(buildDir, 'site');
 const singleFile = path.resolve(buildDir, 'nusteligon.html');
 fs.mkdirSync(workDir, { recursive: true });
 
-const { WIDTH, HEIGHT, inFlashingAddress, SALE, TYPE_AHEAD_GROUP, runReplay, startServer } =
-  require('./common.cjs');
+const { SALE, TYPE_AHEAD_GROUP, runReplay, comparePicture, startServer } = require('./common.cjs');
 
 // Any key ends the presentation; "x" means nothing on the work screen
 // either, so the picture is the same if the presentation had already ended.
@@ -43,26 +42,6 @@ function replayPicture(keys) {
     replayCache.set(script, runReplay(replay, workDir, `replay-${replayCache.size}`, keys).rgb);
   }
   return replayCache.get(script);
-}
-
-function compareWithReplay(name, rgba, rgb) {
-  assert.equal(rgba.length, WIDTH * HEIGHT * 4, `${name}: the page's picture is 640 x 480 RGBA`);
-  let differing = 0;
-  let first = null;
-  for (let y = 0; y < HEIGHT; ++y) {
-    for (let x = 0; x < WIDTH; ++x) {
-      if (inFlashingAddress(x, y)) continue;
-      const i = y * WIDTH + x;
-      if (rgba[i * 4] !== rgb[i * 3] || rgba[i * 4 + 1] !== rgb[i * 3 + 1] ||
-          rgba[i * 4 + 2] !== rgb[i * 3 + 2] || rgba[i * 4 + 3] !== 255) {
-        ++differing;
-        if (!first) first = { x, y };
-      }
-    }
-  }
-  if (differing) fs.writeFileSync(path.join(workDir, `${engine}-${name}.rgba`), rgba);
-  assert.equal(differing, 0,
-               `${engine} ${name}: ${differing} pixels differ from the replay, first at ${JSON.stringify(first)}`);
 }
 
 function stopServer({ server }) {
@@ -216,7 +195,8 @@ async function sale(browser, name, keys, send) {
     if ((i + 1) % TYPE_AHEAD_GROUP === 0) await waitForKeys(browser, i + 1);
   }
   await waitForKeys(browser, keys.length);
-  compareWithReplay(name, await readPicture(browser), replayPicture(keys));
+  comparePicture(`${engine} ${name}`, await readPicture(browser), replayPicture(keys),
+                 path.join(workDir, `${engine}-${name}.rgba`));
 }
 
 const typeKey = (browser, [key]) => browser.press(key);
