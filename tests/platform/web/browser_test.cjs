@@ -24,7 +24,7 @@ const siteDir = path.join(buildDir, 'site');
 const singleFile = path.join(buildDir, 'nusteligon.html');
 fs.mkdirSync(workDir, { recursive: true });
 
-const { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, TYPE_AHEAD_GROUP, runReplay,
+const { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, sendInGroups, runReplay,
         comparePicture, startServer: serve } = require('./common.cjs');
 
 // Keys as Playwright names them, and as the replay script writes them.
@@ -330,12 +330,8 @@ const startServer = (dir = siteDir, port = 0) => serve(dir, port, servers);
 const keysSent = new Map();
 
 async function sendAll(page, keys, send) {
-  for (const key of keys) {
-    await send(key);
-    const n = (keysSent.get(page) || 0) + 1;
-    keysSent.set(page, n);
-    if (n % TYPE_AHEAD_GROUP === 0) await waitForKeysShown(page, n);
-  }
+  keysSent.set(page, await sendInGroups(keys, send, (n) => waitForKeysShown(page, n),
+                                        keysSent.get(page) || 0));
 }
 
 async function pressAll(page, keys) {

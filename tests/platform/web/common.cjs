@@ -34,6 +34,17 @@ const SALE = [
 // each taken by the program before the next is sent, as typing would be.
 const TYPE_AHEAD_GROUP = 8;
 
+// Sends keys with send(key), `sent` keys after the program started; after
+// each group, waits with waitTaken(n) until the program has taken n keys.
+// Returns how many keys have been sent since the start.
+async function sendInGroups(keys, send, waitTaken, sent = 0) {
+  for (const key of keys) {
+    await send(key);
+    if (++sent % TYPE_AHEAD_GROUP === 0) await waitTaken(sent);
+  }
+  return sent;
+}
+
 // Runs the replay tool on keys (as in SALE) from a script named `name` in
 // workDir, with a {raw} capture after them and then the commands in `more`.
 // Returns the capture (640 x 480 RGB, rows from the top) and what the tool
@@ -96,5 +107,5 @@ function startServer(dir, port = 0, started = []) {
   });
 }
 
-module.exports = { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, TYPE_AHEAD_GROUP, runReplay,
+module.exports = { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, sendInGroups, runReplay,
                    comparePicture, startServer };

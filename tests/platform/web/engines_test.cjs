@@ -20,7 +20,7 @@ const siteDir = path.join(buildDir, 'site');
 const singleFile = path.resolve(buildDir, 'nusteligon.html');
 fs.mkdirSync(workDir, { recursive: true });
 
-const { SALE, TYPE_AHEAD_GROUP, runReplay, comparePicture, startServer } = require('./common.cjs');
+const { SALE, sendInGroups, runReplay, comparePicture, startServer } = require('./common.cjs');
 
 // Any key ends the presentation; "x" means nothing on the work screen
 // either, so the picture is the same if the presentation had already ended.
@@ -190,10 +190,7 @@ async function readPicture(browser) {
 async function sale(browser, name, keys, send) {
   const before = await keysTaken(browser);
   assert.equal(before, 0, `${name}: a fresh program`);
-  for (let i = 0; i < keys.length; ++i) {
-    await send(browser, keys[i]);
-    if ((i + 1) % TYPE_AHEAD_GROUP === 0) await waitForKeys(browser, i + 1);
-  }
+  await sendInGroups(keys, (key) => send(browser, key), (n) => waitForKeys(browser, n));
   await waitForKeys(browser, keys.length);
   comparePicture(`${engine} ${name}`, await readPicture(browser), replayPicture(keys),
                  path.join(workDir, `${engine}-${name}.rgba`));
