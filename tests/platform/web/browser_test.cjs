@@ -24,7 +24,7 @@ const siteDir = path.join(buildDir, 'site');
 const singleFile = path.join(buildDir, 'nusteligon.html');
 fs.mkdirSync(workDir, { recursive: true });
 
-const { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, sendInGroups, runReplay,
+const { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, keypadKey, sendInGroups, runReplay,
         comparePicture, startServer: serve } = require('./common.cjs');
 
 // Keys as Playwright names them, and as the replay script writes them.
@@ -340,7 +340,7 @@ async function pressAll(page, keys) {
 
 // Taps the keypad's button of each key's replay token, as a finger would.
 async function tapAll(page, keys) {
-  await sendAll(page, keys, ([, token]) => page.tap(`#keypad button[data-key="${token}"]`));
+  await sendAll(page, keys, ([, token]) => page.tap(keypadKey(token)));
 }
 
 async function waitForStart(page) {
@@ -515,7 +515,7 @@ async function checkSize(browser, url, glyphs, figures, options) {
   await page.addInitScript(stubAudio);
   await page.goto(url);
   await waitForStart(page);
-  assert.equal(await page.isVisible('#keypad button[data-key="0"]'), !!touch,
+  assert.equal(await page.isVisible(keypadKey('0')), !!touch,
                `${name}: the keypad shows by itself on a touch screen only`);
   const expected = touch ? await runSale(page, name, tapAll, TAP_END_PRESENTATION)
                          : await runSale(page, name);
@@ -558,7 +558,7 @@ async function main() {
 
     // At a desk the keypad is not shown, only the button that shows it, and
     // the full-screen button beside it.
-    assert.equal(await page.isVisible('#keypad button[data-key="5"]'), false);
+    assert.equal(await page.isVisible(keypadKey('5')), false);
     assert.equal(await page.isVisible('#keypad-toggle'), true);
     assert.equal(await page.isVisible('#fullscreen-button'), true);
     assert.equal(await page.getAttribute('#keypad-toggle', 'aria-expanded'), 'false');
@@ -679,12 +679,12 @@ async function main() {
     // The keypad is there at a desk too, at a button's press, and taps into
     // the same type-ahead as the keyboard.
     await page.click('#keypad-toggle');
-    assert.equal(await page.isVisible('#keypad button[data-key="{BS}"]'), true);
+    assert.equal(await page.isVisible(keypadKey('{BS}')), true);
     assert.equal(await page.getAttribute('#keypad-toggle', 'aria-expanded'), 'true');
     await page.waitForFunction(() => window.nusteligon.picture.areaWidth < 1280);
     await checkLayout(page, 'desk with the keypad');
-    await page.click('#keypad button[data-key="{BS}"]');
-    await page.click('#keypad button[data-key="3"]');
+    await page.click(keypadKey('{BS}'));
+    await page.click(keypadKey('3'));
     taken += 2;
     await waitForKeysShown(page, taken);
     const clicked = replayKeys('clicked', [...END_PRESENTATION, ...SALE, ...REFUSED_DIGIT,
@@ -693,7 +693,7 @@ async function main() {
     await page.screenshot({ path: path.join(workDir, 'desk-keypad.png') });
     // Hidden again, the keypad gives all its room back to the screen.
     await page.click('#keypad-toggle');
-    assert.equal(await page.isVisible('#keypad button[data-key="{BS}"]'), false);
+    assert.equal(await page.isVisible(keypadKey('{BS}')), false);
     await page.waitForFunction(() => window.nusteligon.picture.areaWidth === 1280);
     const deskAgain = await checkLayout(page, 'desk, the keypad hidden again');
     compareExactBlocks('clicked', await readCanvas(page), deskAgain.picture, clicked);

@@ -1,7 +1,7 @@
 // What the browser tests in every engine share: the picture's size, the part
-// of it that is not compared, the sale they type, how keys are paced, the
-// replay tool's picture of the same keys, and the site served on this
-// machine.
+// of it that is not compared, the sale they type, the keypad's buttons, how
+// keys are paced, the replay tool's picture of the same keys, and the site
+// served on this machine.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -29,6 +29,9 @@ const SALE = [
   ...digits('1250'), ['ArrowDown', '{DOWN}'], ...digits('2000'), ['ArrowDown', '{DOWN}'],
   ['ArrowRight', '{RIGHT}'], ...digits('5000'), ['ArrowUp', '{UP}'], ['ArrowLeft', '{LEFT}'],
 ];
+
+// The page's keypad button of a key, by the key's replay token.
+const keypadKey = (token) => `#keypad button[data-key="${token}"]`;
 
 // The program keeps 15 keys of type-ahead, as the PC did: keys go in groups,
 // each taken by the program before the next is sent, as typing would be.
@@ -107,5 +110,5 @@ function startServer(dir, port = 0, started = []) {
   });
 }
 
-module.exports = { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, sendInGroups, runReplay,
-                   comparePicture, startServer };
+module.exports = { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, keypadKey, sendInGroups,
+                   runReplay, comparePicture, startServer };

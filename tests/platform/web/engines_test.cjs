@@ -20,7 +20,7 @@ const siteDir = path.join(buildDir, 'site');
 const singleFile = path.resolve(buildDir, 'nusteligon.html');
 fs.mkdirSync(workDir, { recursive: true });
 
-const { SALE, sendInGroups, runReplay, comparePicture, startServer } = require('./common.cjs');
+const { SALE, keypadKey, sendInGroups, runReplay, comparePicture, startServer } = require('./common.cjs');
 
 // Any key ends the presentation; "x" means nothing on the work screen
 // either, so the picture is the same if the presentation had already ended.
@@ -29,8 +29,6 @@ const { SALE, sendInGroups, runReplay, comparePicture, startServer } = require('
 const TYPED = [['x', 'x'], ...SALE];
 const TAPPED = [['0', '0'], ...SALE];
 
-// Where the page's keypad keys are: by the key's replay token.
-const KEYPAD_KEY = (token) => `#keypad button[data-key="${token}"]`;
 const KEYPAD_TOGGLE = '#keypad-toggle';
 
 // The replay tool's picture after the keys: its {raw} capture, 640 x 480
@@ -197,11 +195,11 @@ async function sale(browser, name, keys, send) {
 }
 
 const typeKey = (browser, [key]) => browser.press(key);
-const tapKey = (browser, [, token]) => browser.tap(KEYPAD_KEY(token));
+const tapKey = (browser, [, token]) => browser.tap(keypadKey(token));
 
 // Shows the keypad where the page starts with it hidden (a desk).
 async function showKeypad(browser) {
-  const selector = KEYPAD_KEY('5');
+  const selector = keypadKey('5');
   const visible = (s) => {
     const e = document.querySelector(s);
     return Boolean(e && e.getClientRects().length && getComputedStyle(e).visibility !== 'hidden');
