@@ -24,8 +24,8 @@ const siteDir = path.join(buildDir, 'site');
 const singleFile = path.join(buildDir, 'nusteligon.html');
 fs.mkdirSync(workDir, { recursive: true });
 
-const { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, TYPE_AHEAD_GROUP,
-        startServer: serve } = require('./common.cjs');
+const { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, keypadKey, sendInGroups, runReplay,
+        comparePicture, startServer: serve } = require('./common.cjs');
 
 // Keys as Playwright names them, and as the replay script writes them.
 const END_PRESENTATION = [['x', 'x']];
@@ -49,52 +49,26 @@ function findOnPath(name) {
 // RGB, row by row), its text view (60 rows of characters, then 60 rows of
 // colours as hex digits) and its counters.
 function replayKeys(name, keys) {
-  const raw = path.join(workDir, `${name}.rgb`);
   const text = path.join(workDir, `${name}.txt`);
-  const script = path.join(workDir, `${name}.script`);
-  fs.writeFileSync(script, keys.map((k) => k[1]).join('') + `{raw ${raw}}{text ${text}}`);
-  const result = childProcess.spawnSync(replay, [script], { encoding: 'utf8' });
-  assert.equal(result.status, 0, `replay ${name}: ${result.stderr}`);
-  const counters = Object.fromEntries(result.stdout.trim().split(/\s+/)
+  const { rgb, stdout } = runReplay(replay, workDir, name, keys, `{text ${text}}`);
+  const counters = Object.fromEntries(stdout.trim().split(/\s+/)
     .map((kv) => kv.split('=')).map(([k, v]) => [k, Number(v)]));
-  const rgb = fs.readFileSync(raw);
-  assert.equal(rgb.length, WIDTH * HEIGHT * 3, `${name}: a raw capture of the whole screen`);
   const lines = fs.readFileSync(text, 'utf8').split('\n');
   return { rgb, characters: lines.slice(0, 60).map((l) => Array.from(l)),
            colours: lines.slice(61, 121), counters };
 }
 
-// The 640 x 480 picture the page last painted (the page hands it out as
-// RGBA), as the replay's raw capture holds it: RGB.
+// The 640 x 480 picture the page last painted, as the page hands it out:
+// RGBA, every pixel opaque.
 async function readPicture(page) {
   const rgba = Buffer.from(await page.evaluate(() => window.nusteligon.readPicture()), 'base64');
   assert.equal(rgba.length, WIDTH * HEIGHT * 4);
-  const rgb = Buffer.alloc(WIDTH * HEIGHT * 3);
-  for (let i = 0; i < WIDTH * HEIGHT; ++i) {
-    assert.equal(rgba[i * 4 + 3], 255, 'the picture is opaque');
-    rgba.copy(rgb, i * 3, i * 4, i * 4 + 3);
-  }
-  return rgb;
+  for (let i = 0; i < WIDTH * HEIGHT; ++i) assert.equal(rgba[i * 4 + 3], 255, 'the picture is opaque');
+  return rgba;
 }
 
-function compareWithReplay(name, pictureRgb, expected) {
-  assert.equal(pictureRgb.length, WIDTH * HEIGHT * 3);
-  let differing = 0;
-  let first = null;
-  for (let y = 0; y < HEIGHT; ++y) {
-    for (let x = 0; x < WIDTH; ++x) {
-      if (inFlashingAddress(x, y)) continue;
-      const i = (y * WIDTH + x) * 3;
-      if (pictureRgb[i] !== expected.rgb[i] || pictureRgb[i + 1] !== expected.rgb[i + 1] ||
-          pictureRgb[i + 2] !== expected.rgb[i + 2]) {
-        ++differing;
-        if (!first) first = { x, y };
-      }
-    }
-  }
-  if (differing) fs.writeFileSync(path.join(workDir, `${name}.page.rgb`), pictureRgb);
-  assert.equal(differing, 0,
-               `${name}: ${differing} pixels differ from the replay, first at ${JSON.stringify(first)}`);
+function compareWithReplay(name, rgba, expected) {
+  comparePicture(name, rgba, expected.rgb, path.join(workDir, `${name}.page.rgba`));
 }
 
 // The canvas's own pixels, RGBA, as large as the canvas is.
@@ -356,12 +330,8 @@ const startServer = (dir = siteDir, port = 0) => serve(dir, port, servers);
 const keysSent = new Map();
 
 async function sendAll(page, keys, send) {
-  for (const key of keys) {
-    await send(key);
-    const n = (keysSent.get(page) || 0) + 1;
-    keysSent.set(page, n);
-    if (n % TYPE_AHEAD_GROUP === 0) await waitForKeysShown(page, n);
-  }
+  keysSent.set(page, await sendInGroups(keys, send, (n) => waitForKeysShown(page, n),
+                                        keysSent.get(page) || 0));
 }
 
 async function pressAll(page, keys) {
@@ -370,7 +340,7 @@ async function pressAll(page, keys) {
 
 // Taps the keypad's button of each key's replay token, as a finger would.
 async function tapAll(page, keys) {
-  await sendAll(page, keys, ([, token]) => page.tap(`#keypad button[data-key="${token}"]`));
+  await sendAll(page, keys, ([, token]) => page.tap(keypadKey(token)));
 }
 
 async function waitForStart(page) {
@@ -545,7 +515,7 @@ async function checkSize(browser, url, glyphs, figures, options) {
   await page.addInitScript(stubAudio);
   await page.goto(url);
   await waitForStart(page);
-  assert.equal(await page.isVisible('#keypad button[data-key="0"]'), !!touch,
+  assert.equal(await page.isVisible(keypadKey('0')), !!touch,
                `${name}: the keypad shows by itself on a touch screen only`);
   const expected = touch ? await runSale(page, name, tapAll, TAP_END_PRESENTATION)
                          : await runSale(page, name);
@@ -588,7 +558,7 @@ async function main() {
 
     // At a desk the keypad is not shown, only the button that shows it, and
     // the full-screen button beside it.
-    assert.equal(await page.isVisible('#keypad button[data-key="5"]'), false);
+    assert.equal(await page.isVisible(keypadKey('5')), false);
     assert.equal(await page.isVisible('#keypad-toggle'), true);
     assert.equal(await page.isVisible('#fullscreen-button'), true);
     assert.equal(await page.getAttribute('#keypad-toggle', 'aria-expanded'), 'false');
@@ -709,12 +679,12 @@ async function main() {
     // The keypad is there at a desk too, at a button's press, and taps into
     // the same type-ahead as the keyboard.
     await page.click('#keypad-toggle');
-    assert.equal(await page.isVisible('#keypad button[data-key="{BS}"]'), true);
+    assert.equal(await page.isVisible(keypadKey('{BS}')), true);
     assert.equal(await page.getAttribute('#keypad-toggle', 'aria-expanded'), 'true');
     await page.waitForFunction(() => window.nusteligon.picture.areaWidth < 1280);
     await checkLayout(page, 'desk with the keypad');
-    await page.click('#keypad button[data-key="{BS}"]');
-    await page.click('#keypad button[data-key="3"]');
+    await page.click(keypadKey('{BS}'));
+    await page.click(keypadKey('3'));
     taken += 2;
     await waitForKeysShown(page, taken);
     const clicked = replayKeys('clicked', [...END_PRESENTATION, ...SALE, ...REFUSED_DIGIT,
@@ -723,7 +693,7 @@ async function main() {
     await page.screenshot({ path: path.join(workDir, 'desk-keypad.png') });
     // Hidden again, the keypad gives all its room back to the screen.
     await page.click('#keypad-toggle');
-    assert.equal(await page.isVisible('#keypad button[data-key="{BS}"]'), false);
+    assert.equal(await page.isVisible(keypadKey('{BS}')), false);
     await page.waitForFunction(() => window.nusteligon.picture.areaWidth === 1280);
     const deskAgain = await checkLayout(page, 'desk, the keypad hidden again');
     compareExactBlocks('clicked', await readCanvas(page), deskAgain.picture, clicked);

@@ -20,8 +20,7 @@ const siteDir = path.join(buildDir, 'site');
 const singleFile = path.resolve(buildDir, 'nusteligon.html');
 fs.mkdirSync(workDir, { recursive: true });
 
-const { WIDTH, HEIGHT, inFlashingAddress, SALE, TYPE_AHEAD_GROUP, startServer } =
-  require('./common.cjs');
+const { SALE, keypadKey, sendInGroups, runReplay, comparePicture, startServer } = require('./common.cjs');
 
 // Any key ends the presentation; "x" means nothing on the work screen
 // either, so the picture is the same if the presentation had already ended.
@@ -30,8 +29,6 @@ const { WIDTH, HEIGHT, inFlashingAddress, SALE, TYPE_AHEAD_GROUP, startServer } 
 const TYPED = [['x', 'x'], ...SALE];
 const TAPPED = [['0', '0'], ...SALE];
 
-// Where the page's keypad keys are: by the key's replay token.
-const KEYPAD_KEY = (token) => `#keypad button[data-key="${token}"]`;
 const KEYPAD_TOGGLE = '#keypad-toggle';
 
 // The replay tool's picture after the keys: its {raw} capture, 640 x 480
@@ -40,37 +37,9 @@ const replayCache = new Map();
 function replayPicture(keys) {
   const script = keys.map((k) => k[1]).join('');
   if (!replayCache.has(script)) {
-    const name = `replay-${replayCache.size}`;
-    const raw = path.join(workDir, `${name}.rgb`);
-    fs.writeFileSync(path.join(workDir, `${name}.script`), `${script}{raw ${raw}}`);
-    const result = childProcess.spawnSync(replay, [path.join(workDir, `${name}.script`)],
-                                          { encoding: 'utf8' });
-    assert.equal(result.status, 0, `replay ${script}: ${result.stderr}`);
-    const rgb = fs.readFileSync(raw);
-    assert.equal(rgb.length, WIDTH * HEIGHT * 3, 'the replay capture is 640 x 480 RGB');
-    replayCache.set(script, rgb);
+    replayCache.set(script, runReplay(replay, workDir, `replay-${replayCache.size}`, keys).rgb);
   }
   return replayCache.get(script);
-}
-
-function compareWithReplay(name, rgba, rgb) {
-  assert.equal(rgba.length, WIDTH * HEIGHT * 4, `${name}: the page's picture is 640 x 480 RGBA`);
-  let differing = 0;
-  let first = null;
-  for (let y = 0; y < HEIGHT; ++y) {
-    for (let x = 0; x < WIDTH; ++x) {
-      if (inFlashingAddress(x, y)) continue;
-      const i = y * WIDTH + x;
-      if (rgba[i * 4] !== rgb[i * 3] || rgba[i * 4 + 1] !== rgb[i * 3 + 1] ||
-          rgba[i * 4 + 2] !== rgb[i * 3 + 2] || rgba[i * 4 + 3] !== 255) {
-        ++differing;
-        if (!first) first = { x, y };
-      }
-    }
-  }
-  if (differing) fs.writeFileSync(path.join(workDir, `${engine}-${name}.rgba`), rgba);
-  assert.equal(differing, 0,
-               `${engine} ${name}: ${differing} pixels differ from the replay, first at ${JSON.stringify(first)}`);
 }
 
 function stopServer({ server }) {
@@ -219,20 +188,18 @@ async function readPicture(browser) {
 async function sale(browser, name, keys, send) {
   const before = await keysTaken(browser);
   assert.equal(before, 0, `${name}: a fresh program`);
-  for (let i = 0; i < keys.length; ++i) {
-    await send(browser, keys[i]);
-    if ((i + 1) % TYPE_AHEAD_GROUP === 0) await waitForKeys(browser, i + 1);
-  }
+  await sendInGroups(keys, (key) => send(browser, key), (n) => waitForKeys(browser, n));
   await waitForKeys(browser, keys.length);
-  compareWithReplay(name, await readPicture(browser), replayPicture(keys));
+  comparePicture(`${engine} ${name}`, await readPicture(browser), replayPicture(keys),
+                 path.join(workDir, `${engine}-${name}.rgba`));
 }
 
 const typeKey = (browser, [key]) => browser.press(key);
-const tapKey = (browser, [, token]) => browser.tap(KEYPAD_KEY(token));
+const tapKey = (browser, [, token]) => browser.tap(keypadKey(token));
 
 // Shows the keypad where the page starts with it hidden (a desk).
 async function showKeypad(browser) {
-  const selector = KEYPAD_KEY('5');
+  const selector = keypadKey('5');
   const visible = (s) => {
     const e = document.querySelector(s);
     return Boolean(e && e.getClientRects().length && getComputedStyle(e).visibility !== 'hidden');
