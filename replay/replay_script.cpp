@@ -105,13 +105,6 @@ bool ParseClock(std::string_view s, uint64_t& hundredths) {
   return true;
 }
 
-std::string Quoted(std::string_view bytes) {
-  std::string out(1, '\'');
-  out += EscapedText(bytes, QUOTE_LIMIT);
-  out += '\'';
-  return out;
-}
-
 std::string TooLongMessage() {
   return "the script is longer than " + std::to_string(MAX_SCRIPT_BYTES) + " bytes (" +
          std::to_string(MAX_SCRIPT_BYTES >> 20) + " MiB), the most the replay tool takes";
@@ -320,8 +313,15 @@ bool ReplayScript::Next(size_t& position, ScriptStep& step) const {
   return false;
 }
 
+std::string QuotedText(std::string_view bytes) {
+  std::string out(1, '\'');
+  out += EscapedText(bytes, QUOTE_LIMIT);
+  out += '\'';
+  return out;
+}
+
 std::string CaptureTargetProblem(const std::string& path) {
-  const std::string where = "cannot capture to " + Quoted(path) + ": ";
+  const std::string where = "cannot capture to " + QuotedText(path) + ": ";
   if (path.empty()) return where + "no path";
   const std::string dir = FolderOf(path);
   struct stat st;
