@@ -215,7 +215,7 @@ bool ReplacingFile::Commit(bool ok, std::string& error) {
   ok = ok && fd_ >= 0 && errno_ == 0 && PutInPlace();
   Drop();
   if (!ok) {
-    error = "cannot write the capture '" + EscapedText(path_, 60) + "'";
+    error = "cannot write the capture " + QuotedText(path_);
     if (errno_) error += std::string(": ") + std::strerror(errno_);
   }
   return ok;

@@ -104,16 +104,16 @@ int main(int argc, char** argv) {
           return UsageFailure("unknown option '-" + nus::EscapedText({&letter, 1}) + "'");
         }
         if (optopt != 0)
-          return UsageFailure("option '" + nus::EscapedText(word.substr(0, word.find('=')), 60) +
-                              "' takes no value");
-        return UsageFailure("unknown option '" + nus::EscapedText(word, 60) + "'");
+          return UsageFailure("option " + nus::QuotedText(word.substr(0, word.find('='))) +
+                              " takes no value");
+        return UsageFailure("unknown option " + nus::QuotedText(word));
       }
     }
   }
   if (argc - optind < 1) return UsageFailure("no SCRIPT given");
   if (argc - optind > 1)
-    return UsageFailure("one SCRIPT only; unexpected argument '" +
-                        nus::EscapedText(argv[optind + 1], 60) + "'");
+    return UsageFailure("one SCRIPT only; unexpected argument " +
+                        nus::QuotedText(argv[optind + 1]));
   const std::string name = argv[optind];
   const bool fromStdin = name == "-";
   const std::string shownName = fromStdin ? "<stdin>" : nus::EscapedText(name);

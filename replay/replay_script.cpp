@@ -64,16 +64,19 @@ bool InProc(const std::string& folder) {
   return statfs(folder.c_str(), &fs) == 0 && fs.f_type == PROC_FILE_SYSTEM;
 }
 
+// The folder a path names its file in: "." for a bare name, "/" for one
+// right under the root.
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // The folder a link's own text leads to, for a link standing in folder.
 std::string LinkTargetFolder(const std::string& link, const std::string& folder) {
   char text[4096];
   const ssize_t n = readlink(link.c_str(), text, sizeof text - 1);
   if (n <= 0) return folder;
-  const std::string target(text, static_cast<size_t>(n));
-  const auto slash = target.find_last_of('/');
-  const std::string part = slash == std::string::npos ? "."
-                           : slash == 0               ? "/"
-                                                      : target.substr(0, slash);
+  const std::string part = FolderOf(std::string(text, static_cast<size_t>(n)));
   return part[0] == '/' ? part : folder + "/" + part;
 }
 
@@ -100,13 +103,6 @@ bool ParseClock(std::string_view s, uint64_t& hundredths) {
     return false;
   hundredths = ((h * 60 + m) * 60 + sec) * 100 + c;
   return true;
-}
-
-std::string Quoted(std::string_view bytes) {
-  std::string out(1, '\'');
-  out += EscapedText(bytes, QUOTE_LIMIT);
-  out += '\'';
-  return out;
 }
 
 std::string TooLongMessage() {
@@ -317,13 +313,17 @@ bool ReplayScript::Next(size_t& position, ScriptStep& step) const {
   return false;
 }
 
+std::string QuotedText(std::string_view bytes) {
+  std::string out(1, '\'');
+  out += EscapedText(bytes, QUOTE_LIMIT);
+  out += '\'';
+  return out;
+}
+
 std::string CaptureTargetProblem(const std::string& path) {
-  const std::string where = "cannot capture to " + Quoted(path) + ": ";
+  const std::string where = "cannot capture to " + QuotedText(path) + ": ";
   if (path.empty()) return where + "no path";
-  const auto slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "."
-                          : slash == 0               ? "/"
-                                                     : path.substr(0, slash);
+  const std::string dir = FolderOf(path);
   struct stat st;
   if (lstat(path.c_str(), &st) == 0) {
     if (S_ISLNK(st.st_mode)) {

@@ -83,6 +83,10 @@ struct ScriptError {
 bool ParseScript(std::string_view text, ReplayScript& script, ScriptError& error);
 bool ParseScript(std::string_view text, std::vector<ScriptEvent>& events, ScriptError& error);
 
+// A name or path the user gave, as the tool's messages show it: escaped,
+// cut after 60 bytes, between single quotes.
+std::string QuotedText(std::string_view bytes);
+
 // Why a capture could not be written to path, or empty when it can.
 std::string CaptureTargetProblem(const std::string& path);
 

@@ -515,7 +515,7 @@ KeyOutcome StartWorkScreenWithTheKeptBanner() {
 // screen starts as StartWorkScreen starts it. A test holds the two ways to
 // the same result.
 int RunFromTheWorkScreen(Host& host) {
-  AttachHost(&host);
+  const HostAttachment attached(host);
   try {
     SetDisplayMode();
     SetTextGrid(80, 60);
