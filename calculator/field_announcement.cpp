@@ -14,7 +14,6 @@ namespace nus {
 namespace {
 
 constexpr const char* CURRENCY_NAME[CURRENCY_COLUMNS] = {"euro", "lire"};
-constexpr const AmountMask* CURRENCY_MASK[CURRENCY_COLUMNS] = {&EURO_MASK, &LIRE_MASK};
 
 // Appends to a bounded buffer; text past the end is dropped.
 struct Writer {
