@@ -14,7 +14,6 @@ namespace nus {
 namespace {
 
 constexpr const char* CURRENCY_NAME[CURRENCY_COLUMNS] = {"euro", "lire"};
-constexpr const AmountMask* CURRENCY_MASK[CURRENCY_COLUMNS] = {&EURO_MASK, &LIRE_MASK};
 
 // Appends to a bounded buffer; text past the end is dropped.
 struct Writer {
@@ -67,22 +66,29 @@ bool FormShowing(const GraphicsSurface& s) {
   return true;
 }
 
-struct Fields {
-  int length[CURRENCY_COLUMNS];
-  char text[CURRENCY_COLUMNS][AMOUNT_FIELD_MAX];
-};
+static_assert(CURRENCY_COLUMNS == 2, "AmountFieldPair holds one field per currency column");
 
-Fields FieldsOf(const double (&amounts)[CURRENCY_COLUMNS]) {
-  Fields f;
+std::string_view Field(const AmountFieldPair& f, int column) {
+  return std::string_view(f.text[column], static_cast<size_t>(f.length[column]));
+}
+
+AmountFieldPair FieldsOf(const double (&amounts)[CURRENCY_COLUMNS]) {
+  AmountFieldPair f;
   for (int c = 0; c < CURRENCY_COLUMNS; ++c)
     f.length[c] = FormatAmount(*CURRENCY_MASK[c], amounts[c], f.text[c]);
   return f;
 }
 
-void PutFigures(Writer& w, const Fields& f) {
+bool SameFields(const AmountFieldPair& a, const AmountFieldPair& b) {
+  for (int c = 0; c < CURRENCY_COLUMNS; ++c)
+    if (Field(a, c) != Field(b, c)) return false;
+  return true;
+}
+
+void PutFigures(Writer& w, const AmountFieldPair& f) {
   for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
     if (c > 0) w.Put(", ");
-    w.Put(Trimmed(std::string_view(f.text[c], static_cast<size_t>(f.length[c]))));
+    w.Put(Trimmed(Field(f, c)));
     w.Put(" ");
     w.Put(CURRENCY_NAME[c]);
   }
@@ -113,25 +119,15 @@ size_t DescribeActiveField(const GraphicsSurface& shown, SpokenChange& spoken, c
   PutFigures(w, FieldsOf(AmountTable[row]));
   w.Put(".");
 
-  const Fields due = FieldsOf(TotalsTable[TOTAL_CHANGE_DUE]);
-  const std::string_view dueEuro(due.text[COLUMN_EURO],
-                                 static_cast<size_t>(due.length[COLUMN_EURO]));
-  const std::string_view dueLire(due.text[COLUMN_LIRE],
-                                 static_cast<size_t>(due.length[COLUMN_LIRE]));
-  const bool changed =
-      dueEuro != std::string_view(spoken.euro, static_cast<size_t>(spoken.euroLength)) ||
-      dueLire != std::string_view(spoken.lire, static_cast<size_t>(spoken.lireLength));
-  if (changed && spoken.known) {
+  const AmountFieldPair due = FieldsOf(TotalsTable[TOTAL_CHANGE_DUE]);
+  if (spoken.known && !SameFields(due, spoken.change)) {
     w.Put(" ");
     w.Put(WordsOfScreenRow(TOTAL_SCREEN_ROW[TOTAL_CHANGE_DUE]).name);
     w.Put(": ");
     PutFigures(w, due);
     w.Put(".");
   }
-  std::memcpy(spoken.euro, dueEuro.data(), dueEuro.size());
-  spoken.euroLength = static_cast<int>(dueEuro.size());
-  std::memcpy(spoken.lire, dueLire.data(), dueLire.size());
-  spoken.lireLength = static_cast<int>(dueLire.size());
+  spoken.change = due;
   spoken.known = true;
   out[w.length] = 0;
   return w.length;

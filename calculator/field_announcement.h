@@ -11,13 +11,17 @@ namespace nus {
 
 inline constexpr size_t ANNOUNCEMENT_CAPACITY = 256;
 
-// The change due as last said (its two fields as the masks write them), so
-// that it is said again only when what the screen shows of it changes.
+// A row's two amount fields, euro then lire, as the masks write them.
+struct AmountFieldPair {
+  int length[2];
+  char text[2][AMOUNT_FIELD_MAX];
+};
+
+// The change due as last said, so that it is said again only when what the
+// screen shows of it changes.
 struct SpokenChange {
   bool known = false;
-  int euroLength = 0, lireLength = 0;
-  char euro[AMOUNT_FIELD_MAX] = {};
-  char lire[AMOUNT_FIELD_MAX] = {};
+  AmountFieldPair change = {};
 };
 
 // Writes "Campo attivo <label> in <currency>, <name>: <euro> euro, <lire>

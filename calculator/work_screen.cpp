@@ -82,7 +82,7 @@ void RefreshWorkScreen() {
       SetCursor(AMOUNT_SCREEN_ROW[r], AMOUNT_SCREEN_COLUMN[c]);
       SetForeground(ColourSet.editableColour);
       if (FieldCursor.row == r && FieldCursor.column == c) SetForeground(ColourSet.activeColour);
-      WriteFormatted(c == COLUMN_EURO ? EURO_MASK : LIRE_MASK, AmountTable[r][c]);
+      WriteFormatted(*CURRENCY_MASK[c], AmountTable[r][c]);
     }
   }
   SetForeground(ColourSet.computedColour);
@@ -90,7 +90,7 @@ void RefreshWorkScreen() {
   for (int k = 0; k < TOTAL_ROWS; ++k) {
     for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
       SetCursor(TOTAL_SCREEN_ROW[k], AMOUNT_SCREEN_COLUMN[c]);
-      WriteFormatted(c == COLUMN_EURO ? EURO_MASK : LIRE_MASK, TotalsTable[k][c]);
+      WriteFormatted(*CURRENCY_MASK[c], TotalsTable[k][c]);
     }
   }
   SetCursor(ADDRESS_ROW, ADDRESS_COLUMN);

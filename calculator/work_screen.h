@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calculator/calculator_state.h"
+#include "console/amount_format.h"
 
 namespace nus {
 
@@ -18,6 +19,9 @@ inline constexpr int ADDRESS_COLUMN = 51;
 inline constexpr int AMOUNT_SCREEN_ROW[AMOUNT_ROWS] = {15, 18, 19, 27, 28};
 inline constexpr int TOTAL_SCREEN_ROW[TOTAL_ROWS] = {21, 24, 30};
 inline constexpr int AMOUNT_SCREEN_COLUMN[CURRENCY_COLUMNS] = {33, 56};
+
+// The mask each currency column's amounts and totals are written with.
+inline constexpr const AmountMask* CURRENCY_MASK[CURRENCY_COLUMNS] = {&EURO_MASK, &LIRE_MASK};
 
 // The form's seventeen lines, rows 15 to 31, in code page 437.
 extern const char* const FORM_LINE_TEXT[FORM_LINES];

@@ -50,7 +50,7 @@ key_inputs=("$build/corpus" tests/fuzz/corpus)
 script_inputs=("$build/script_corpus" tests/fuzz/script_corpus)
 [ -d tests/fuzz/script_regressions ] && script_inputs+=(tests/fuzz/script_regressions)
 
-summary_lines='^(#[0-9]+[[:space:]]+(INITED|DONE)|#[0-9]+: cov:|stat::|==[0-9]+==|SUMMARY|invariant broken|script check broken|program ended|artifact_prefix|INFO: Loaded)'
+summary_lines='^(#[0-9]+[[:space:]]+(INITED|DONE)|stat::|==[0-9]+==|SUMMARY|invariant broken|script check broken|program ended|artifact_prefix|INFO: Loaded)'
 
 # run NAME SECONDS DICT PREFIX OPTIONS -- INPUTS...: one run, its summary,
 # its status. The first input folder is where the run keeps new inputs.
@@ -68,7 +68,7 @@ run() {
     "${options[@]}" "$@" >"$log" 2>&1 || status=$?
   {
     echo "== $name: ${secs}s ${options[*]}"
-    grep -E "$summary_lines" "$log" | grep -v '^#[0-9]*: cov:' || true
+    grep -E "$summary_lines" "$log" || true
     { grep -E '^#[0-9]+' "$log" || true; } | tail -1
     [ "$status" -eq 0 ] || tail -n 20 "$log"
   } >"$log.summary"

@@ -30,11 +30,8 @@ cd "$root" || exit 2
 find . \( -name .git -o -name node_modules -o -path './build*' -o -path './obj-*' \
   -o -path './debian' \) -prune -o \
   -type f \( -name '*.cpp' -o -name '*.h' \) -print |
-  sed 's|^\./||' | LC_ALL=C sort |
-  while IFS= read -r file; do
-    grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" |
-      sed "s|^|$file:|" || true
-  done |
+  sed 's|^\./||' | LC_ALL=C sort | tr '\n' '\0' |
+  xargs -0 -r grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' |
   LC_ALL=C awk '
   # The unit an arrow starts from or ends at: a folder, or for the files at
   # the top of platform/ the file itself (they are the front end, or shared).
