@@ -43,11 +43,8 @@ n=$(differing window.png window-again.png)
 # of it): the largest 4:3 picture that fits, 1332 x 999, centred
 # with black bars at the sides, by the sharp scaling (2 and a bit).
 xdotool windowsize --sync "$wid" 1400 1000
-cells_in_window() {
-  shown "$wid" resized.png && convert resized.png -depth 8 rgb:resized.rgb &&
-    "$fit_cells" replay.rgb resized.rgb 1400 1000 34 0 1332 999 >resized.check
-}
-until_true 10 cells_in_window || fail "the resized window: $(cat resized.check)"
+until_true 10 cells resized "$wid" replay.rgb 1400 1000 34 0 1332 999 ||
+  fail "the resized window: $(cat resized.check)"
 
 end_program
 echo "window matches the replay; resized to 1400 x 1000: $(cat resized.check)"

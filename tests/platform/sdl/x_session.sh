@@ -1,10 +1,11 @@
-# shellcheck shell=bash disable=SC2154 # $program, $work: the caller's
+# shellcheck shell=bash disable=SC2154 # $program, $work, $fit_cells: the caller's
 # Shared by the window host's end-to-end checks (sourced, not run): a virtual
 # X server of its own, the program started on it, and comparisons of
 # screenshots with the replay tool's {shot}. Nothing waits a fixed time: each
 # step polls for what it needs (the server, the window, its size, the frame)
 # and gives up after a few seconds.
-#   needs: $work (a fresh folder, the current directory), fail()
+#   needs: $work (a fresh folder, the current directory), fail(); for cells,
+#   $fit_cells (nus-fit-cells)
 
 TITLE='^NUSTELIGON IN LIRE ED EURO$'
 xvfb='' wm='' run=''
@@ -130,6 +131,16 @@ shown_matches() { shown "$1" "$2" && matches "$2" "$3" "$4" "$5" "$6"; }
 wait_picture() {
   until_true 10 shown_matches "$@" ||
     fail "$7: $(differing "$2.masked.png" "$3.masked-$4-$5-$6.png") pixels differ from the replay's shot (see $work/$2)"
+}
+
+# cells NAME WHERE PICTURE AREA_W AREA_H X Y W H: a screenshot of WHERE (a
+# window, or root) read by nus-fit-cells against the replay's {raw} PICTURE
+# at that place; its findings in NAME.check.
+cells() {
+  local name=$1 where=$2
+  shift 2
+  shown "$where" "$name.png" && convert "$name.png" -depth 8 "rgb:$name.rgb" &&
+    "$fit_cells" "$1" "$name.rgb" "${@:2}" >"$name.check"
 }
 
 # the_end_of_the_presentation WHERE WANT SCALE X Y: the key that ends the
