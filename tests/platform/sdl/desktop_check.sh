@@ -17,10 +17,8 @@ cd "$work"
 trap stop_session EXIT
 
 start_xvfb 1600x1200
-printf ' {shot %s/start.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
-printf ' 1250{DOWN}2000{shot %s/replay.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
-convert start.png -scale 200% start-2x.png
-convert replay.png -scale 200% replay-2x.png
+# shellcheck disable=SC2119 # no further commands
+replay_shots
 
 # No environment variable changes what the program does: the timing trace
 # belongs to the benchmark's copy alone.

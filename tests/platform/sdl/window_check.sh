@@ -19,11 +19,7 @@ cd "$work"
 trap stop_session EXIT
 
 start_xvfb 1600x1200
-printf ' {shot %s/start.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
-printf ' 1250{DOWN}2000{shot %s/replay.png}{raw %s/replay.rgb}' "$work" "$work" | "$replay" - >replay.log ||
-  fail "replay failed"
-convert start.png -scale 200% start-2x.png
-convert replay.png -scale 200% replay-2x.png
+replay_shots "{raw $work/replay.rgb}"
 
 # shellcheck disable=SC2119 # no options
 start_in_terminal

@@ -1,11 +1,12 @@
-# shellcheck shell=bash disable=SC2154 # $program, $work, $fit_cells: the caller's
+# shellcheck shell=bash disable=SC2154 # $program, $replay, $work, $fit_cells: the caller's
 # Shared by the window host's end-to-end checks (sourced, not run): a virtual
 # X server of its own, the program started on it, and comparisons of
 # screenshots with the replay tool's {shot}. Nothing waits a fixed time: each
 # step polls for what it needs (the server, the window, its size, the frame)
 # and gives up after a few seconds.
-#   needs: $work (a fresh folder, the current directory), fail(); for cells,
-#   $fit_cells (nus-fit-cells)
+#   needs: $work (a fresh folder, the current directory), fail(); for
+#   replay_shots, $replay (the replay tool); for cells, $fit_cells
+#   (nus-fit-cells)
 
 TITLE='^NUSTELIGON IN LIRE ED EURO$'
 xvfb='' wm='' run=''
@@ -90,6 +91,18 @@ end_program() {
   wait "$run" || status=$?
   run=''
   [ "$status" = 0 ] || fail "ESC ended the program with status $status"
+}
+
+# replay_shots [MORE]: the replay tool's {shot} of the work screen
+# (start.png) and of the sale the checks type, 1250{DOWN}2000 (replay.png;
+# MORE: replay commands to run after that shot), each also at twice its size
+# (start-2x.png, replay-2x.png).
+replay_shots() {
+  printf ' {shot %s/start.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
+  printf ' 1250{DOWN}2000{shot %s/replay.png}%s' "$work" "${1-}" | "$replay" - >replay.log ||
+    fail "replay failed"
+  convert start.png -scale 200% start-2x.png
+  convert replay.png -scale 200% replay-2x.png
 }
 
 # geometry WID: WxH+X+Y of the window on the screen.
