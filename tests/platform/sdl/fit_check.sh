@@ -38,7 +38,7 @@ sale() {
   shift 2
   xdotool key space
   wait_cells "$name-start" "$where" start.rgb "$@"
-  xdotool key --delay 40 1 2 5 0 Down 2 0 0 0
+  key 1 2 5 0 Down 2 0 0 0
   wait_cells "$name" "$where" sale.rgb "$@"
   echo "$name: $(cat "$name.check")"
 }

@@ -28,7 +28,6 @@ replay_shots
 convert start-2x.png -background black -gravity center -extent 1920x1080 start-screen.png
 convert replay-2x.png -background black -gravity center -extent 1920x1080 screen-want.png
 
-key() { xdotool key --delay 40 "$@"; }
 full_screen_shown() {  # full_screen_shown WHAT
   wait_geometry "$wid" '1920x1080+0+0'
   wait_picture root "$1-screen.png" screen-want.png 2 320 60 "$1: the screen in full screen"

@@ -27,7 +27,7 @@ geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = 1280x960 ] || fail "window is $geometry, want 1280x960 (twice, the desktop has room)"
 
 the_end_of_the_presentation "$wid" start-2x.png 2 0 0
-xdotool key --delay 40 1 2 5 0 Down 2 0 0 0
+key 1 2 5 0 Down 2 0 0 0
 wait_picture "$wid" window.png replay-2x.png 2 0 0 "the sale in the window"
 # Every screen pixel must be a uniform 2 x 2 block; one pixel of each is the image.
 convert window.png -sample '640x480!' window-1x.png

@@ -84,6 +84,9 @@ find_window() {
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
 }
 
+# key KEYS...: typed 40 ms apart, as a person types.
+key() { xdotool key --delay 40 "$@"; }
+
 # end_program: ESC must end it with status 0.
 end_program() {
   xdotool key Escape
