@@ -411,9 +411,7 @@ void SdlHost::ShowFrame() {
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (!target) return;
   const PictureFit fit = FitPicture(target->w, target->h, options_.integer);
-  if (fit.x != fit_.x || fit.y != fit_.y || fit.width != fit_.width || fit.height != fit_.height ||
-      fit.filter != fit_.filter)
-    wholeWindow_ = true;
+  if (fit != fit_) wholeWindow_ = true;
   fit_ = fit;
 
   // The source rectangle that changed since the last frame on view.

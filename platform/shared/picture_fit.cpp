@@ -7,12 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#include "console/text_screen.h"
+
 namespace nus {
 
 namespace {
-
-constexpr int PICTURE_WIDTH = 640;
-constexpr int PICTURE_HEIGHT = 480;
 
 // Sub-pixel steps of the linear filter's weights: as fine as a graphics
 // card's texture filter, and the product of two axes' weights times 255
@@ -119,8 +118,8 @@ struct Scaler {
 Scaler Tables;
 
 void Prepare(const PictureFit& fit) {
-  Tables.across.Build(PICTURE_WIDTH, fit.width, fit.wholeScale, fit.filter);
-  Tables.down.Build(PICTURE_HEIGHT, fit.height, fit.wholeScale, fit.filter);
+  Tables.across.Build(SCREEN_WIDTH, fit.width, fit.wholeScale, fit.filter);
+  Tables.down.Build(SCREEN_HEIGHT, fit.height, fit.wholeScale, fit.filter);
   if (Tables.sums.size() != static_cast<size_t>(fit.width) * 3)
     Tables.sums.assign(static_cast<size_t>(fit.width) * 3, 0);
 }
@@ -147,7 +146,7 @@ void ScaleExact(const unsigned char* rgb, int whole, int ox0, int oy0, int ox1, 
       std::memcpy(line + ox0 * 4, line - stride + ox0 * 4, static_cast<size_t>(ox1 - ox0) * 4);
       continue;
     }
-    const unsigned char* row = rgb + static_cast<std::ptrdiff_t>(oy / whole) * PICTURE_WIDTH * 3;
+    const unsigned char* row = rgb + static_cast<std::ptrdiff_t>(oy / whole) * SCREEN_WIDTH * 3;
     for (int ox = ox0; ox < ox1; ++ox) {
       const unsigned char* p = row + (ox / whole) * 3;
       StorePixel(line + ox * 4, p[0], p[1], p[2], order);
@@ -171,7 +170,7 @@ void ScaleFiltered(const unsigned char* rgb, int ox0, int oy0, int ox1, int oy1,
          ++ty) {
       const unsigned char* row =
           rgb +
-          static_cast<std::ptrdiff_t>(down.tapSource[static_cast<size_t>(ty)]) * PICTURE_WIDTH * 3;
+          static_cast<std::ptrdiff_t>(down.tapSource[static_cast<size_t>(ty)]) * SCREEN_WIDTH * 3;
       const uint32_t wy = down.tapWeight[static_cast<size_t>(ty)];
       for (int ox = ox0; ox < ox1; ++ox) {
         uint32_t r = 0, g = 0, b = 0;
@@ -199,10 +198,10 @@ void ScaleFiltered(const unsigned char* rgb, int ox0, int oy0, int ox1, int oy1,
 PictureFit FitPicture(int areaWidth, int areaHeight, bool wholeNumbersOnly) {
   PictureFit fit{0, 0, 0, 0, 0, FitFilter::Area};
   if (areaWidth <= 0 || areaHeight <= 0) return fit;
-  const int whole = std::min(areaWidth / PICTURE_WIDTH, areaHeight / PICTURE_HEIGHT);
+  const int whole = std::min(areaWidth / SCREEN_WIDTH, areaHeight / SCREEN_HEIGHT);
   int width = 0;
   if (wholeNumbersOnly && whole >= 1) {
-    width = PICTURE_WIDTH * whole;
+    width = SCREEN_WIDTH * whole;
   } else {
     // The widest multiple of 4 (so that the height is a whole 3/4 of it)
     // within the area's width and 4/3 of its height.
@@ -215,10 +214,10 @@ PictureFit FitPicture(int areaWidth, int areaHeight, bool wholeNumbersOnly) {
   fit.height = width / 4 * 3;
   fit.x = (areaWidth - fit.width) / 2;
   fit.y = (areaHeight - fit.height) / 2;
-  fit.wholeScale = fit.width / PICTURE_WIDTH;
+  fit.wholeScale = fit.width / SCREEN_WIDTH;
   if (fit.wholeScale == 0)
     fit.filter = FitFilter::Area;
-  else if (fit.width == PICTURE_WIDTH * fit.wholeScale)
+  else if (fit.width == SCREEN_WIDTH * fit.wholeScale)
     fit.filter = FitFilter::Exact;
   else
     fit.filter = FitFilter::Sharp;
@@ -231,8 +230,8 @@ FitRect ScalePictureRect(const unsigned char* rgb, const PictureFit& fit, int so
   FitRect done{0, 0, 0, 0};
   if (fit.width <= 0 || fit.height <= 0) return done;
   if (fit.filter != FitFilter::Area && fit.wholeScale < 1) return done;
-  if (fit.filter == FitFilter::Exact && (fit.width != PICTURE_WIDTH * fit.wholeScale ||
-                                         fit.height != PICTURE_HEIGHT * fit.wholeScale))
+  if (fit.filter == FitFilter::Exact &&
+      (fit.width != SCREEN_WIDTH * fit.wholeScale || fit.height != SCREEN_HEIGHT * fit.wholeScale))
     return done;
   Prepare(fit);
   int ox0 = 0, ox1 = 0, oy0 = 0, oy1 = 0;
@@ -247,7 +246,7 @@ FitRect ScalePictureRect(const unsigned char* rgb, const PictureFit& fit, int so
       ScaleFiltered<LINEAR_STEPS * LINEAR_STEPS>(rgb, ox0, oy0, ox1, oy1, out, outStride, order);
       break;
     case FitFilter::Area:  // each axis's weights add up to the picture's size along it
-      ScaleFiltered<PICTURE_WIDTH * PICTURE_HEIGHT>(rgb, ox0, oy0, ox1, oy1, out, outStride, order);
+      ScaleFiltered<SCREEN_WIDTH * SCREEN_HEIGHT>(rgb, ox0, oy0, ox1, oy1, out, outStride, order);
       break;
   }
   return {ox0, oy0, ox1 - ox0, oy1 - oy0};
@@ -255,8 +254,7 @@ FitRect ScalePictureRect(const unsigned char* rgb, const PictureFit& fit, int so
 
 void ScalePicture(const unsigned char* rgb, const PictureFit& fit, unsigned char* rgbaOut,
                   int outStride) {
-  ScalePictureRect(rgb, fit, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, rgbaOut, outStride,
-                   FitBytes::Rgba);
+  ScalePictureRect(rgb, fit, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, rgbaOut, outStride, FitBytes::Rgba);
 }
 
 }  // namespace nus

@@ -26,6 +26,8 @@ struct PictureFit {
   int x, y, width, height;
   int wholeScale;
   FitFilter filter;
+
+  bool operator==(const PictureFit&) const = default;
 };
 
 // The largest 640x480 picture at 4:3 that fits an area of areaWidth x

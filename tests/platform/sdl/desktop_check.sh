@@ -17,10 +17,8 @@ cd "$work"
 trap stop_session EXIT
 
 start_xvfb 1600x1200
-printf ' {shot %s/start.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
-printf ' 1250{DOWN}2000{shot %s/replay.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
-convert start.png -scale 200% start-2x.png
-convert replay.png -scale 200% replay-2x.png
+# shellcheck disable=SC2119 # no further commands
+replay_shots
 
 # No environment variable changes what the program does: the timing trace
 # belongs to the benchmark's copy alone.
@@ -31,7 +29,6 @@ start_program
 something_drawn() { shown "$wid" first.png && [ "$(identify -format '%[fx:maxima]' first.png)" != 0 ]; }
 until_true 10 something_drawn || fail "the window shows nothing"
 kill -0 "$run" 2>/dev/null || fail "the program ended at once"
-key() { xdotool key --delay 40 "$@"; }
 the_end_of_the_presentation "$wid" start-2x.png 2 0 0
 # The keypad's keys by their Num Lock off names: the same key gives its digit
 # once Num Lock is on (KP_End is the key of 1, KP_Begin of 5, KP_Insert of 0).

@@ -26,14 +26,6 @@ trap stop_session EXIT
 printf ' {raw %s/start.rgb}' "$work" | "$replay" - >replay.log || fail "replay failed"
 printf ' 1250{DOWN}2000{raw %s/sale.rgb}' "$work" | "$replay" - >replay.log || fail "replay failed"
 
-# cells NAME WHERE PICTURE AREA_W AREA_H X Y W H: a screenshot of WHERE (a
-# window, or root) read against the replay's PICTURE at that place.
-cells() {
-  local name=$1 where=$2
-  shift 2
-  shown "$where" "$name.png" && convert "$name.png" -depth 8 "rgb:$name.rgb" &&
-    "$fit_cells" "$1" "$name.rgb" "${@:2}" >"$name.check"
-}
 # wait_cells NAME WHERE PICTURE AREA_W AREA_H X Y W H: until it holds.
 wait_cells() {
   until_true 10 cells "$@" || fail "$1: $(cat "$1.check" 2>/dev/null)"
@@ -46,7 +38,7 @@ sale() {
   shift 2
   xdotool key space
   wait_cells "$name-start" "$where" start.rgb "$@"
-  xdotool key --delay 40 1 2 5 0 Down 2 0 0 0
+  key 1 2 5 0 Down 2 0 0 0
   wait_cells "$name" "$where" sale.rgb "$@"
   echo "$name: $(cat "$name.check")"
 }

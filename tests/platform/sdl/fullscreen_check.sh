@@ -22,15 +22,12 @@ trap stop_session EXIT
 
 start_xvfb 1920x1080
 [ "$mode" = openbox ] && start_openbox
-printf ' {shot %s/start.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
-printf ' 1250{DOWN}2000{shot %s/replay.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
-convert start.png -scale 200% start-2x.png
-convert replay.png -scale 200% replay-2x.png
+# shellcheck disable=SC2119 # no further commands
+replay_shots
 # The screen in full screen: scale 2 (3 would need 1920 x 1440), centred.
 convert start-2x.png -background black -gravity center -extent 1920x1080 start-screen.png
 convert replay-2x.png -background black -gravity center -extent 1920x1080 screen-want.png
 
-key() { xdotool key --delay 40 "$@"; }
 full_screen_shown() {  # full_screen_shown WHAT
   wait_geometry "$wid" '1920x1080+0+0'
   wait_picture root "$1-screen.png" screen-want.png 2 320 60 "$1: the screen in full screen"

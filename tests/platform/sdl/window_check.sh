@@ -19,11 +19,7 @@ cd "$work"
 trap stop_session EXIT
 
 start_xvfb 1600x1200
-printf ' {shot %s/start.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
-printf ' 1250{DOWN}2000{shot %s/replay.png}{raw %s/replay.rgb}' "$work" "$work" | "$replay" - >replay.log ||
-  fail "replay failed"
-convert start.png -scale 200% start-2x.png
-convert replay.png -scale 200% replay-2x.png
+replay_shots "{raw $work/replay.rgb}"
 
 # shellcheck disable=SC2119 # no options
 start_in_terminal
@@ -31,7 +27,7 @@ geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = 1280x960 ] || fail "window is $geometry, want 1280x960 (twice, the desktop has room)"
 
 the_end_of_the_presentation "$wid" start-2x.png 2 0 0
-xdotool key --delay 40 1 2 5 0 Down 2 0 0 0
+key 1 2 5 0 Down 2 0 0 0
 wait_picture "$wid" window.png replay-2x.png 2 0 0 "the sale in the window"
 # Every screen pixel must be a uniform 2 x 2 block; one pixel of each is the image.
 convert window.png -sample '640x480!' window-1x.png
@@ -43,11 +39,8 @@ n=$(differing window.png window-again.png)
 # of it): the largest 4:3 picture that fits, 1332 x 999, centred
 # with black bars at the sides, by the sharp scaling (2 and a bit).
 xdotool windowsize --sync "$wid" 1400 1000
-cells_in_window() {
-  shown "$wid" resized.png && convert resized.png -depth 8 rgb:resized.rgb &&
-    "$fit_cells" replay.rgb resized.rgb 1400 1000 34 0 1332 999 >resized.check
-}
-until_true 10 cells_in_window || fail "the resized window: $(cat resized.check)"
+until_true 10 cells resized "$wid" replay.rgb 1400 1000 34 0 1332 999 ||
+  fail "the resized window: $(cat resized.check)"
 
 end_program
 echo "window matches the replay; resized to 1400 x 1000: $(cat resized.check)"

@@ -1,10 +1,12 @@
-# shellcheck shell=bash disable=SC2154 # $program, $work: the caller's
+# shellcheck shell=bash disable=SC2154 # $program, $replay, $work, $fit_cells: the caller's
 # Shared by the window host's end-to-end checks (sourced, not run): a virtual
 # X server of its own, the program started on it, and comparisons of
 # screenshots with the replay tool's {shot}. Nothing waits a fixed time: each
 # step polls for what it needs (the server, the window, its size, the frame)
 # and gives up after a few seconds.
-#   needs: $work (a fresh folder, the current directory), fail()
+#   needs: $work (a fresh folder, the current directory), fail(); for
+#   replay_shots, $replay (the replay tool); for cells, $fit_cells
+#   (nus-fit-cells)
 
 TITLE='^NUSTELIGON IN LIRE ED EURO$'
 xvfb='' wm='' run=''
@@ -82,6 +84,9 @@ find_window() {
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
 }
 
+# key KEYS...: typed 40 ms apart, as a person types.
+key() { xdotool key --delay 40 "$@"; }
+
 # end_program: ESC must end it with status 0.
 end_program() {
   xdotool key Escape
@@ -89,6 +94,18 @@ end_program() {
   wait "$run" || status=$?
   run=''
   [ "$status" = 0 ] || fail "ESC ended the program with status $status"
+}
+
+# replay_shots [MORE]: the replay tool's {shot} of the work screen
+# (start.png) and of the sale the checks type, 1250{DOWN}2000 (replay.png;
+# MORE: replay commands to run after that shot), each also at twice its size
+# (start-2x.png, replay-2x.png).
+replay_shots() {
+  printf ' {shot %s/start.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
+  printf ' 1250{DOWN}2000{shot %s/replay.png}%s' "$work" "${1-}" | "$replay" - >replay.log ||
+    fail "replay failed"
+  convert start.png -scale 200% start-2x.png
+  convert replay.png -scale 200% replay-2x.png
 }
 
 # geometry WID: WxH+X+Y of the window on the screen.
@@ -130,6 +147,16 @@ shown_matches() { shown "$1" "$2" && matches "$2" "$3" "$4" "$5" "$6"; }
 wait_picture() {
   until_true 10 shown_matches "$@" ||
     fail "$7: $(differing "$2.masked.png" "$3.masked-$4-$5-$6.png") pixels differ from the replay's shot (see $work/$2)"
+}
+
+# cells NAME WHERE PICTURE AREA_W AREA_H X Y W H: a screenshot of WHERE (a
+# window, or root) read by nus-fit-cells against the replay's {raw} PICTURE
+# at that place; its findings in NAME.check.
+cells() {
+  local name=$1 where=$2
+  shift 2
+  shown "$where" "$name.png" && convert "$name.png" -depth 8 "rgb:$name.rgb" &&
+    "$fit_cells" "$1" "$name.rgb" "${@:2}" >"$name.check"
 }
 
 # the_end_of_the_presentation WHERE WANT SCALE X Y: the key that ends the

@@ -24,11 +24,6 @@ constexpr int H = 480;
 
 using Picture = std::vector<unsigned char>;  // 640 x 480 x 3, rows from the top
 
-bool operator==(const PictureFit& a, const PictureFit& b) {
-  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
-         a.wholeScale == b.wholeScale && a.filter == b.filter;
-}
-
 std::string Describe(const PictureFit& f) {
   const char* names[] = {"Exact", "Sharp", "Area"};
   return std::to_string(f.width) + "x" + std::to_string(f.height) + " at " + std::to_string(f.x) +
