@@ -3,30 +3,17 @@
 // words from the form's own lines.
 #include "calculator/field_announcement.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "calculator/calculator_state.h"
 #include "calculator/work_screen.h"
+#include "console/bounded_text.h"
 
 namespace nus {
 
 namespace {
 
 constexpr const char* CURRENCY_NAME[CURRENCY_COLUMNS] = {"euro", "lire"};
-
-// Appends to a bounded buffer; text past the end is dropped.
-struct Writer {
-  char* out;
-  size_t capacity;
-  size_t length = 0;
-
-  void Put(std::string_view text) {
-    const size_t n = text.size() < capacity - length ? text.size() : capacity - length;
-    std::memcpy(out + length, text.data(), n);
-    length += n;
-  }
-};
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -85,7 +72,7 @@ bool SameFields(const AmountFieldPair& a, const AmountFieldPair& b) {
   return true;
 }
 
-void PutFigures(Writer& w, const AmountFieldPair& f) {
+void PutFigures(BoundedText& w, const AmountFieldPair& f) {
   for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
     if (c > 0) w.Put(", ");
     w.Put(Trimmed(Field(f, c)));
@@ -99,7 +86,7 @@ void PutFigures(Writer& w, const AmountFieldPair& f) {
 size_t DescribeActiveField(const GraphicsSurface& shown, SpokenChange& spoken, char* out) {
   out[0] = 0;
   if (!FormShowing(shown)) return 0;
-  Writer w{out, ANNOUNCEMENT_CAPACITY - 1};
+  BoundedText w{out, ANNOUNCEMENT_CAPACITY - 1};
 
   const int row = FieldCursor.row, column = FieldCursor.column;
   const LineWords field = WordsOfScreenRow(AMOUNT_SCREEN_ROW[row]);
