@@ -21,17 +21,15 @@
 #include <thread>
 #include <vector>
 
+#include "support/watched_files.h"
+
 namespace {
+
+using nus::test::ReadFile;
+using nus::test::WaitUntil;
 
 constexpr char REPORT[] =
     "\nIllegal function call in module NUSTELIG at address 0002:0007\n\nHit any key to return to system\n";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class ProgramRun : public ::testing::Test {
  protected:
@@ -301,15 +299,6 @@ class Tmux {
  private:
   std::string socket_;
 };
-
-bool WaitUntil(const std::function<bool()>& done, double seconds = 15) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return done();
-}
 
 bool WaitFor(const std::string& path, const std::string& text, double seconds = 15) {
   return WaitUntil([&] { return ReadFile(path).find(text) != std::string::npos; }, seconds);

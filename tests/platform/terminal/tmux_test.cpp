@@ -25,14 +25,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/watched_files.h"
+
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using nus::test::ReadFile;
+using nus::test::WaitUntil;
 
 std::string Run(const std::string& command) {
   std::string out;
@@ -48,15 +46,6 @@ std::string Run(const std::string& command) {
 std::string Trimmed(std::string s) {
   while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
   return s;
-}
-
-bool WaitFor(const std::function<bool()>& done, double seconds = 15) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return done();
 }
 
 std::vector<std::u32string> DecodeLines(const std::string& text) {
@@ -160,9 +149,9 @@ class Pane {
   // still being put up count as typed ahead and are dropped, so the key is
   // pressed again until the program has ended. False if it never does.
   bool PressUntilEnded(const std::string& key) {
-    return WaitFor([&] {
+    return WaitUntil([&] {
       Keys(key);
-      return WaitFor([&] { return Ended(); }, 1);
+      return WaitUntil([&] { return Ended(); }, 1);
     });
   }
 
@@ -184,7 +173,7 @@ std::string WithoutSize(std::string settings) {
 
 // The terminal as the shell had it, and the program's hands off it.
 void ExpectGivenBack(Pane& pane) {
-  ASSERT_TRUE(WaitFor([&] { return pane.Ended(); })) << "the program did not end";
+  ASSERT_TRUE(WaitUntil([&] { return pane.Ended(); })) << "the program did not end";
   EXPECT_EQ(WithoutSize(ReadFile(pane.Dir() + "/after")),
             WithoutSize(ReadFile(pane.Dir() + "/before")));
   EXPECT_EQ(pane.Show("#{alternate_on}"), "0");
@@ -264,10 +253,11 @@ TEST_P(TerminalSizeTest, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
   const SizeCase& size = GetParam();
   Pane pane(size.name, size.width, size.height,
             std::string("env ") + size.environment + " " + PROGRAM);
-  ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); })) << "the program did not take the terminal";
+  ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }))
+      << "the program did not take the terminal";
   if (size.grownWidth) {
     pane.Resize(size.grownWidth, size.grownHeight);
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
       return pane.Show("#{pane_width}x#{pane_height}") ==
              std::to_string(size.grownWidth) + "x" + std::to_string(size.grownHeight);
     }));
@@ -275,7 +265,8 @@ TEST_P(TerminalSizeTest, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
   ExpectRawWhileRunning(pane);
 
   pane.Keys("x");  // ends the presentation (and is ignored on the work screen)
-  ASSERT_TRUE(WaitFor([&] { return RowHas(pane, size.top + 14, U"Importo"); })) << "no work screen";
+  ASSERT_TRUE(WaitUntil([&] { return RowHas(pane, size.top + 14, U"Importo"); }))
+      << "no work screen";
   pane.Keys("1 2 5 0 Down 2 0 0 0");
 
   const std::string replayFile = pane.Dir() + "/replay.txt";
@@ -285,7 +276,7 @@ TEST_P(TerminalSizeTest, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
   const std::string replay = ReadFile(replayFile);
 
   // The keys travel through tmux: wait for their last effect.
-  EXPECT_TRUE(WaitFor([&] { return RowHas(pane, size.top + 17, U"20.00"); }))
+  EXPECT_TRUE(WaitUntil([&] { return RowHas(pane, size.top + 17, U"20.00"); }))
       << "B1 never showed 20.00";
   ExpectSameText(pane.Capture(), replay, size.top, size.left);
 
@@ -329,9 +320,9 @@ class TerminalSignalTest : public ::testing::TestWithParam<SignalCase> {};
 TEST_P(TerminalSignalTest, SignalGivesTheTerminalBack) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   Pane pane(GetParam().name, 80, 60, PROGRAM);
-  ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); }));
+  ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }));
   pane.Keys("x");
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     return pane.Capture().size() > 15 &&
            pane.Capture()[14].find(U"Importo") != std::u32string::npos;
   }));
@@ -379,18 +370,18 @@ TEST_P(TerminalStopTest, StopHandsTheTerminalBackAndReturnTakesItAgain) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const StopCase& stop = GetParam();
   Pane pane(stop.name, 80, 60, PROGRAM);
-  ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); }));
+  ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }));
   pane.Keys("x");
-  ASSERT_TRUE(WaitFor([&] { return RowHas(pane, 14, U"Importo"); }));
+  ASSERT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"Importo"); }));
   pane.Keys("1 2 5 0");
-  ASSERT_TRUE(WaitFor([&] { return RowHas(pane, 14, U"12.50"); }));
+  ASSERT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"12.50"); }));
   ASSERT_GT(pane.Pid(), 0);
   if (stop.keys) {
     pane.Keys(stop.keys);
   } else {
     ASSERT_EQ(kill(pane.Pid(), stop.signal), 0);
   }
-  ASSERT_TRUE(WaitFor([&] { return pane.Suspended(); })) << "the program did not stop";
+  ASSERT_TRUE(WaitUntil([&] { return pane.Suspended(); })) << "the program did not stop";
   if (stop.handsBack) {
     EXPECT_EQ(ReadFile(pane.Dir() + "/suspended"), ReadFile(pane.Dir() + "/before"));
     EXPECT_EQ(pane.Show("#{alternate_on}"), "0");
@@ -400,15 +391,16 @@ TEST_P(TerminalStopTest, StopHandsTheTerminalBackAndReturnTakesItAgain) {
   EXPECT_FALSE(pane.Ended());
 
   pane.Resume();
-  ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); })) << "the terminal was not taken again";
+  ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); })) << "the terminal was not taken again";
   // Drawn anew: the amount typed before the stop is on view again, the
   // program's modes are back, and the keys work as before.
-  EXPECT_TRUE(WaitFor([&] { return RowHas(pane, 14, U"12.50") && RowHas(pane, 14, U"Importo"); }));
-  EXPECT_TRUE(WaitFor([&] { return pane.Settings().find(" -icanon ") != std::string::npos; }))
+  EXPECT_TRUE(
+      WaitUntil([&] { return RowHas(pane, 14, U"12.50") && RowHas(pane, 14, U"Importo"); }));
+  EXPECT_TRUE(WaitUntil([&] { return pane.Settings().find(" -icanon ") != std::string::npos; }))
       << "the terminal's modes were not set again";
   ExpectRawWhileRunning(pane);
   pane.Keys("5");
-  EXPECT_TRUE(WaitFor([&] { return RowHas(pane, 14, U"125.05"); }))
+  EXPECT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"125.05"); }))
       << "keys after the return are lost";
   pane.Keys("Escape");
   ExpectGivenBack(pane);
@@ -470,7 +462,7 @@ TEST_P(TerminalRefusalTest, ReportOnTheNormalScreenAndTheReasonOnStandardError) 
   auto reportShown = [&] {
     return pane.Shows(U"Illegal function call in module NUSTELIG at address");
   };
-  ASSERT_TRUE(WaitFor(reportShown));
+  ASSERT_TRUE(WaitUntil(reportShown));
   EXPECT_EQ(pane.Show("#{alternate_on}"), "0");
   bool hint = false;
   for (const auto& row : pane.Capture()) {
@@ -567,7 +559,7 @@ TEST_P(TerminalRedirectedTest, RedirectedKeysStillShowOnTheTerminal) {
   const int writer = open(fifo.c_str(), O_WRONLY);
   ASSERT_GE(writer, 0);
   ASSERT_EQ(write(writer, "x1250", 5), 5);
-  const bool shown = WaitFor([&] { return RowHas(pane, 14, U"12.50"); });
+  const bool shown = WaitUntil([&] { return RowHas(pane, 14, U"12.50"); });
   EXPECT_TRUE(shown) << "the file's keys did not reach the work screen";
   EXPECT_TRUE(pane.TakenOver());
   if (way.terminalKeys) {
@@ -657,12 +649,12 @@ TEST_P(TerminalKindTest, FieldsMarkedAndNothingLeftBehind) {
             std::string("env TERM=") + kind.term + " " + PROGRAM);
   // Without an alternate screen there is no sign of the take-over but the
   // picture: x until the work screen shows (x does nothing there).
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     pane.Keys("x");
-    return WaitFor([&] { return RowHas(pane, 14, U"Importo"); }, 0.5);
+    return WaitUntil([&] { return RowHas(pane, 14, U"Importo"); }, 0.5);
   })) << "no work screen";
   pane.Keys("1 2 5 0 Down 2");
-  ASSERT_TRUE(WaitFor([&] { return RowHas(pane, 17, U"0.02"); })) << "B1 never showed 0.02";
+  ASSERT_TRUE(WaitUntil([&] { return RowHas(pane, 17, U"0.02"); })) << "B1 never showed 0.02";
   if (kind.monochrome) {
     const std::string shown = pane.CaptureWithAttributes();
     std::vector<std::string> rows;
@@ -726,17 +718,17 @@ TEST_P(ReportWaitTest, PromptOnTheKeyboardsTerminalAndOneKeyEndsIt) {
     return wait.toFile ? ReadFile(pane.Dir() + "/out.txt").find("Hit any key") != std::string::npos
                        : promptShown();
   };
-  ASSERT_TRUE(WaitFor(reportWritten)) << "no report";
-  EXPECT_TRUE(WaitFor(promptShown)) << "the prompt is not on the terminal";
+  ASSERT_TRUE(WaitUntil(reportWritten)) << "no report";
+  EXPECT_TRUE(WaitUntil(promptShown)) << "the prompt is not on the terminal";
   if (wait.stop) {
     // Let the report's key wait start before the stop.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     pane.Keys("C-z");
-    ASSERT_TRUE(WaitFor([&] { return pane.Suspended(); })) << "the program did not stop";
+    ASSERT_TRUE(WaitUntil([&] { return pane.Suspended(); })) << "the program did not stop";
     EXPECT_EQ(ReadFile(pane.Dir() + "/suspended"), ReadFile(pane.Dir() + "/before"))
         << "the terminal's modes while stopped";
     pane.Resume();
-    EXPECT_TRUE(WaitFor([&] { return pane.Settings().find(" -icanon ") != std::string::npos; }))
+    EXPECT_TRUE(WaitUntil([&] { return pane.Settings().find(" -icanon ") != std::string::npos; }))
         << "the one-key mode was not set again";
   }
   EXPECT_FALSE(pane.Ended());
@@ -779,7 +771,7 @@ double ThreadCpuSeconds() {
 TEST(TerminalPresentation, RestsBetweenFrames) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   Pane pane("presentation_cpu", 80, 60, PROGRAM);
-  ASSERT_TRUE(WaitFor([&] { return pane.TakenOver(); }));
+  ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }));
   ASSERT_GT(pane.Pid(), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const double programBefore = ProcessCpuSeconds(pane.Pid());
@@ -795,7 +787,7 @@ TEST(TerminalPresentation, RestsBetweenFrames) {
   EXPECT_LT(program / busy, 0.25) << "program " << program << " s of CPU, busy loop " << busy
                                   << " s";
   pane.Keys("x");
-  ASSERT_TRUE(WaitFor([&] { return RowHas(pane, 14, U"Importo"); }));
+  ASSERT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"Importo"); }));
   pane.Keys("Escape");
   ExpectGivenBack(pane);
 }
