@@ -54,8 +54,10 @@ for script in "$source_dir"/tests/golden/*.script; do
   view="${script%.script}.txt"
   run="$work/$name"
   { cat "$script"; printf '\n{text %s.txt}{raw %s.rgb}\n' "$run" "$run"; } >"$run.script"
-  if ! "$qemu" -L "$sysroot" "$replay" "$run.script" >"$run.out" 2>"$run.err"; then
-    echo "FAIL: $name: the replay ended with status $? under qemu: $(cat "$run.err")"
+  status=0
+  "$qemu" -L "$sysroot" "$replay" "$run.script" >"$run.out" 2>"$run.err" || status=$?
+  if [ "$status" != 0 ]; then
+    echo "FAIL: $name: the replay ended with status $status under qemu: $(cat "$run.err")"
     failed=1
     continue
   fi
