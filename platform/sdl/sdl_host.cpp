@@ -14,13 +14,11 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,9 +26,10 @@
 
 #include "console/failure.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_view.h"
 #include "platform/sdl/sdl_x11.h"
-#include "platform/shared/bell_tone.h"
+#include "platform/sdl/session_bus.h"
 #include "platform/shared/picture_fit.h"
 #include "platform/shared/redirected_input.h"
 #include "platform/shared/shown_picture.h"
@@ -50,14 +49,9 @@ constexpr bool TRACING = NUS_SDL_TRACE != 0;
 
 constexpr char WINDOW_TITLE[] = "NUSTELIGON IN LIRE ED EURO";
 constexpr int DEFAULT_REFRESH_HZ = 60;
-
-// The beep: a square wave at the console bell's pitch and length, with a
-// short ramp at each end so the edges do not click.
-constexpr int TONE_RATE = 22050;
-constexpr int TONE_SAMPLES = static_cast<int>(TONE_RATE * BELL_SECONDS);
-constexpr double TONE_HZ = BELL_HZ;
-constexpr int TONE_RAMP = TONE_RATE / 500;
-constexpr int16_t TONE_LEVEL = 6000;
+// A session bus answers its first words in well under a millisecond; one
+// that has not in this long is taken for one that never will.
+constexpr int SESSION_BUS_WAIT_MS = 2000;
 
 bool IsDesktopDriver(const char* driver) {
   return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
@@ -117,7 +111,6 @@ class SdlHost final : public Host {
   void Handle(const SDL_Event& event);
   void ShowFrame();
   FitRect DrawPicture(SDL_Surface* target, int x0, int y0, int x1, int y1);
-  void OpenAudio();
   void SetFullscreen(bool on);
 
   const bool redirected_;
@@ -151,10 +144,6 @@ class SdlHost final : public Host {
   bool coveredByHost_ = false;
   bool maximizedBefore_ = false;
   SDL_Rect windowed_{};
-
-  SDL_AudioDeviceID audio_ = 0;
-  bool audioTried_ = false;
-  int16_t tone_[TONE_SAMPLES] = {};
 
   // Trace: keys handed to the program, and how many of them the surface
   // handed over last has seen.
@@ -219,8 +208,8 @@ bool SdlHost::EnterDisplay() {
 }
 
 void SdlHost::RestoreDisplay() {
-  if (audio_) SDL_CloseAudioDevice(audio_);
-  audio_ = 0;
+  // A search for a sound device still under way keeps SDL's sound going.
+  const bool soundClosed = StopSound();
   if (staging_) SDL_FreeSurface(staging_);
   staging_ = nullptr;
   if (window_) {
@@ -230,7 +219,12 @@ void SdlHost::RestoreDisplay() {
   xFd_ = -1;
   surface_ = nullptr;
   pending_ = false;
-  if (sdlStarted_) SDL_Quit();
+  if (sdlStarted_) {
+    if (soundClosed)
+      SDL_Quit();
+    else
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
   sdlStarted_ = false;
   fallback_.RestoreDisplay();  // the terminal, when the report waited on it
 }
@@ -285,12 +279,9 @@ void SdlHost::Service() {
   SDL_Event event;
   while (window_ && SDL_PollEvent(&event)) Handle(event);
   if (window_ && pending_ && (!anyShown_ || Slot() > shownSlot_)) ShowFrame();
-  // The sound device is opened once the first frame is on view, before any
-  // beep is due: finding it means SDL trying its sound servers and drivers
-  // in turn (3 ms with no sound card at all, more where a sound server has
-  // to answer), time that at start-up would hold back the window's first
-  // frame, and at the first refused digit that key's frame and the beep.
-  if (anyShown_ && !audioTried_ && !options_.mute) OpenAudio();
+  // The sound device is looked for once the first frame is on view, before
+  // any beep is due (on a thread of its own: see sdl_sound.h).
+  if (anyShown_ && !options_.mute) StartSound();
 }
 
 void SdlHost::Handle(const SDL_Event& event) {
@@ -435,44 +426,10 @@ void SdlHost::ShowFrame() {
     std::fprintf(stderr, "nus-sdl frame %lld keys=%u\n", TraceMicros(), keysInSurface_);
 }
 
-void SdlHost::OpenAudio() {
-  audioTried_ = true;
-  // The sound libraries SDL tries in turn write their complaints to standard
-  // error when the machine has no sound card; they go nowhere while the
-  // device is looked for. No sound device means silent beeps, not a failure.
-  std::fflush(stderr);
-  const int savedError = dup(STDERR_FILENO);
-  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (savedError >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    SDL_AudioSpec want{};
-    want.freq = TONE_RATE;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-  }
-  if (savedError >= 0 && nowhere >= 0) dup2(savedError, STDERR_FILENO);
-  if (nowhere >= 0) close(nowhere);
-  if (savedError >= 0) close(savedError);
-  if (!audio_) return;
-  const double half = TONE_RATE / TONE_HZ / 2;
-  for (int i = 0; i < TONE_SAMPLES; ++i) {
-    const int edge = std::min(i, TONE_SAMPLES - 1 - i);
-    const double ramp = edge < TONE_RAMP ? static_cast<double>(edge) / TONE_RAMP : 1.0;
-    const int sign = static_cast<long>(std::floor(i / half)) % 2 ? -1 : 1;
-    tone_[i] = static_cast<int16_t>(sign * TONE_LEVEL * ramp);
-  }
-  SDL_PauseAudioDevice(audio_, 0);
-}
-
 void SdlHost::Bell() {
   if (options_.mute) return;
-  if (!audioTried_) OpenAudio();
-  if (!audio_) return;
-  // Queued, so the call does not wait; a beep already waiting is enough.
-  if (SDL_GetQueuedAudioSize(audio_) >= sizeof tone_) return;
-  SDL_QueueAudio(audio_, tone_, sizeof tone_);
+  StartSound();
+  RingBell();
 }
 
 }  // namespace
@@ -497,6 +454,9 @@ bool WindowCanOpen(std::string& whyNot) {
   // window's own close button is the only way SDL asks the program to end.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SDL would wait on a session bus that does not answer for ever (see
+  // session_bus.h); the window does without it.
+  if (LookAtSessionBus(SESSION_BUS_WAIT_MS) == SessionBus::Silent) TurnAwayFromSessionBus();
   if (EnvSet("SDL_VIDEODRIVER")) {
     // The user's own choice of driver, tried as SDL tries it.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -16,7 +16,12 @@ if(TARGET nus_sdl_host)
   add_test(NAME sdl.x_server_dies
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/x_server_dies_check.sh
                    $<TARGET_FILE:nusteligon> ${CMAKE_CURRENT_BINARY_DIR}/sdl/x_server_dies)
-  set(nus_sdl_end_to_end sdl.window_matches_replay sdl.desktop_menu_start sdl.x_server_dies)
+  add_test(NAME sdl.stuck_services
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/stuck_services_check.sh
+                   $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
+                   ${CMAKE_CURRENT_BINARY_DIR}/sdl/stuck_services)
+  set(nus_sdl_end_to_end sdl.window_matches_replay sdl.desktop_menu_start sdl.x_server_dies
+      sdl.stuck_services)
   foreach(mode bare openbox)
     add_test(NAME sdl.fullscreen_${mode}
              COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/fullscreen_check.sh
