@@ -125,6 +125,8 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& indices, cons
     Complain("cannot write %s: %s", temporary.c_str(), std::strerror(errno));
     return false;
   }
+  // Nothing the error jump would skip is left to be freed: the row is static.
+  static png_byte row[SCREEN_WIDTH];
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   volatile bool ok = png && info;
@@ -139,16 +141,15 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& indices, cons
     png_set_PLTE(png, info, entries, colours);
     png_set_compression_level(png, 9);
     png_write_info(png, info);
-    std::vector<png_byte> row(SCREEN_WIDTH);
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
       const uint8_t* from = &indices[static_cast<size_t>(y) * SCREEN_WIDTH];
       if (depth == 4) {
         for (int x = 0; x < SCREEN_WIDTH; x += 2)
           row[x / 2] = static_cast<png_byte>(from[x] << 4 | from[x + 1]);
       } else {
-        std::memcpy(row.data(), from, SCREEN_WIDTH);
+        std::memcpy(row, from, SCREEN_WIDTH);
       }
-      png_write_row(png, row.data());
+      png_write_row(png, row);
     }
     png_write_end(png, nullptr);
   }
