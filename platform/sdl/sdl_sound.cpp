@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/shared/bell_tone.h"
+#include "platform/shared/pc/bell_tone.h"
 
 namespace nus {
 
