@@ -181,11 +181,34 @@ bool SdlHost::EnterDisplay() {
                    options_.scale, SCREEN_WIDTH * options_.scale, SCREEN_HEIGHT * options_.scale,
                    usable.w, usable.h, start.width, start.height);
   }
-  window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             start.width, start.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  const auto create = [&] {
+    return SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            start.width, start.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  };
+  window_ = create();
   if (!window_) {
     std::fprintf(stderr, "nusteligon: impossibile aprire la finestra: %s\n", SDL_GetError());
     return false;
+  }
+  // A display whose colours SDL cannot draw in (10-bit, or a palette) would
+  // leave the window black: it is opened again in colours SDL can draw, or
+  // the report says why there is no picture.
+  if (!SDL_GetWindowSurface(window_)) {
+    const std::string sdlSays = EscapedText(SDL_GetError(), 200);
+    std::string why;
+    const bool again = AskForDrawableVisual(window_, why);
+    why = why.empty() ? "SDL: " + sdlSays : why + " (SDL: " + sdlSays + ")";
+    SDL_DestroyWindow(window_);
+    window_ = again ? create() : nullptr;
+    if (window_ && !SDL_GetWindowSurface(window_)) {
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
+    if (!window_) {
+      std::fprintf(stderr, "nusteligon: la finestra non può mostrare l'immagine: %s\n",
+                   why.c_str());
+      return false;
+    }
   }
   // Not smaller than once by hand, unless the desktop itself is smaller.
   SDL_SetWindowMinimumSize(window_, std::min(SCREEN_WIDTH, start.width),

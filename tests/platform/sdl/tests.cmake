@@ -20,8 +20,12 @@ if(TARGET nus_sdl_host)
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/stuck_services_check.sh
                    $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
                    ${CMAKE_CURRENT_BINARY_DIR}/sdl/stuck_services)
+  add_test(NAME sdl.colour_depths
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/colour_depth_check.sh
+                   $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
+                   ${CMAKE_CURRENT_BINARY_DIR}/sdl/colour_depths)
   set(nus_sdl_end_to_end sdl.window_matches_replay sdl.desktop_menu_start sdl.x_server_dies
-      sdl.stuck_services)
+      sdl.stuck_services sdl.colour_depths)
   foreach(mode bare openbox)
     add_test(NAME sdl.fullscreen_${mode}
              COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/fullscreen_check.sh
