@@ -346,7 +346,10 @@ void SdlHost::Handle(const SDL_Event& event) {
   // With redirected input the keys are the file's; the window's are not used.
   if (redirected_) return;
   const int before = keys_.count;
+  const unsigned lostBefore = keys_.lost;
   translator_.Feed(event, keys_);
+  // A key lost to a full type-ahead buffer beeps, as on the PC.
+  if (keys_.lost != lostBefore) Bell();
   if constexpr (TRACING)
     for (int i = before; i < keys_.count; ++i)
       std::fprintf(stderr, "nus-sdl key %lld n=%u\n", TraceMicros(), ++keysArrived_);

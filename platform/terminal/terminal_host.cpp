@@ -424,6 +424,7 @@ class TerminalHost final : public Host {
   void ClearIfNoAlternateScreen();
   void Service();
   void DrainKeys();
+  void DrainKeysFromCurses();
   void Take(int status, wint_t value);
   void Suspend();
   void PlaceScreen();
@@ -725,6 +726,13 @@ void TerminalHost::Service() {
 }
 
 void TerminalHost::DrainKeys() {
+  // A key lost to a full type-ahead buffer beeps, as on the PC.
+  const unsigned lostBefore = keys_.lost;
+  DrainKeysFromCurses();
+  if (keys_.lost != lostBefore) Bell();
+}
+
+void TerminalHost::DrainKeysFromCurses() {
   wint_t value = 0;
   int status;
   // Keys after a Ctrl+Z wait until the program is back.

@@ -808,6 +808,26 @@ TEST(TerminalEscape, EndsEvenWhenAnotherKeyFollowsSoon) {
   EXPECT_EQ(pane.Status(), 0);
 }
 
+// Keys that come faster than the program takes them wait in its type-ahead
+// buffer of 15; the PC beeps for each key a full buffer loses, and so must
+// the terminal (tmux marks the window of a detached session that rang).
+// The keys are ones the program ignores, which never beep of themselves.
+TEST(TerminalTypeAhead, KeyLostToAFullBufferBeeps) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Pane pane("type_ahead_full", 80, 60, PROGRAM);
+  ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }));
+  pane.Keys("x");
+  ASSERT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"Importo"); }));
+  ASSERT_EQ(pane.Show("#{window_bell_flag}"), "0") << "a beep before any key was lost";
+  // Twenty at once, in one write to the terminal: five more than the buffer.
+  pane.Keys("-l xxxxxxxxxxxxxxxxxxxx");
+  EXPECT_TRUE(WaitUntil([&] { return pane.Show("#{window_bell_flag}") == "1"; }, 10))
+      << "no beep for the keys lost";
+  pane.Keys("Escape");
+  ExpectGivenBack(pane);
+  EXPECT_EQ(pane.Status(), 0);
+}
+
 #ifdef NUS_SLOW_LINK
 // Over a line of 9600 baud (960 bytes a second) whose buffers take whatever
 // is written, as a remote login's do: the idle work screen alone (the
