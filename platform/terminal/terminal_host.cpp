@@ -484,6 +484,11 @@ bool TerminalHost::EnterDisplay() {
   InstallHandlers();
   if (!StartCurses(termName, shownName.c_str(), sizeKnown)) return false;
   SetInputModes();
+  // Keys from another terminal than the screen's (nusteligon < /dev/pts/3):
+  // curses sets the modes of the screen's terminal only, so the keys'
+  // terminal is set to take one key at a time too, and put back at the end.
+  if (!redirected_ && isatty(STDIN_FILENO) && !SameTerminal(STDIN_FILENO, Shared.outFd))
+    EnterOneKeyMode();
   SetUpColours();
   RecordRestoreBytes();
   Shared.screenTaken = 1;
@@ -589,7 +594,11 @@ void TerminalHost::Suspend() {
     tcsetattr(Shared.outFd, TCSADRAIN, &Shared.outSaved);
     Shared.screenTaken = 0;
   }
+  // The keys' terminal, when it is another, has its own mode while stopped.
+  const bool keyTerminal = OneKeyModeOn();
+  if (keyTerminal) LeaveOneKeyMode();
   StopAsTheDefault();
+  if (keyTerminal) EnterOneKeyMode();
   if (screen) {
     // The next refresh takes the terminal again (alternate screen, modes,
     // keypad, hidden cursor); the screen is then drawn whole.
