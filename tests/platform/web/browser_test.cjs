@@ -440,7 +440,7 @@ async function checkLayout(page, name) {
       panel: box(document.getElementById('panel')),
       toggle: box(document.getElementById('keypad-toggle')),
       toggleInKeypad: keypad.contains(document.getElementById('keypad-toggle')),
-      keys: [...keypad.querySelectorAll('button')].map((b) => ({ token: b.getAttribute('data-key'), ...box(b) })),
+      keys: [...keypad.querySelectorAll('button')].map((b) => ({ token: b.getAttribute('data-key'), text: b.textContent.trim(), ...box(b) })),
       scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
       dpr: window.devicePixelRatio,
       picture: window.nusteligon.picture,
@@ -500,6 +500,17 @@ async function checkLayout(page, name) {
       const near = Math.abs(k.x - esc.x) <= pitch && Math.abs(k.y - esc.y) <= pitch;
       assert.ok(!near, `${name}: ${k.token} stands next to ESC`);
     }
+    // The arrows in their places, as on a keyboard's cursor block: Up over
+    // Down in one column, Left and Right either side of Down in one row,
+    // each showing the arrow it sends.
+    const arrow = (token) => layout.keys.find((k) => k.token === token);
+    const [up, down, left, right] = ['{UP}', '{DOWN}', '{LEFT}', '{RIGHT}'].map(arrow);
+    const same = (a, b) => Math.abs(a - b) < 0.5;
+    assert.ok(same(up.x, down.x) && up.y < down.y, `${name}: Up stands over Down`);
+    assert.ok(same(left.y, down.y) && same(right.y, down.y) && left.x < down.x && down.x < right.x,
+              `${name}: Left, Down and Right in a row, in that order`);
+    for (const [k, glyph] of [[up, '\u2191'], [down, '\u2193'], [left, '\u2190'], [right, '\u2192']])
+      assert.equal(k.text, glyph, `${name}: the key that sends ${k.token} shows ${glyph}`);
     // The toggle is outside the grid of keys.
     assert.equal(layout.toggleInKeypad, false);
     const t = layout.toggle, g = layout.keypad;
