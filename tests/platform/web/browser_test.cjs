@@ -979,6 +979,36 @@ const STEPS = {
     }
   },
 
+  // Served under the Content-Security-Policy many web hosts send: no script
+  // or style written inside the page, so nothing is refused and the program
+  // runs. Under one that refuses WebAssembly too, the page says why.
+  async strict_policy(t) {
+    const { browser, url } = t;
+    const served = async (policy) => {
+      const p = await browser.newPage();
+      const refused = [];
+      p.on('console', (m) => { if (/Content.Security.Policy/i.test(m.text())) refused.push(m.text()); });
+      await p.route((u) => /^\/(index\.html)?$/.test(new URL(u).pathname), async (route) => {
+        const response = await route.fetch();
+        await route.fulfill({ response, headers: { ...response.headers(), 'content-security-policy': policy } });
+      });
+      await p.goto(url);
+      return { p, refused };
+    };
+    const common = await served("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'");
+    await common.p.waitForFunction(() => window.nusteligon.frames > 3 || window.nusteligon.failed, null,
+                                   { timeout: 30000 });
+    assert.equal(await common.p.evaluate(() => window.nusteligon.failed), null);
+    assert.deepEqual(common.refused, [], 'nothing refused');
+    await common.p.close();
+    const strict = await served("default-src 'self'; script-src 'self'; style-src 'self'");
+    await strict.p.waitForFunction(() => window.nusteligon.failed, null, { timeout: 30000 });
+    const report = await strict.p.textContent('#report');
+    assert.match(report, /^Il programma non può partire in questo browser\./);
+    assert.match(report, /Motivo: la Content-Security-Policy del sito \(script-src\) vieta di eseguire WebAssembly/);
+    await strict.p.close();
+  },
+
   async single_file_link(t) {
     const { browser, url } = t;
     // The site hands out its one-file version, linked from the page.
@@ -1056,10 +1086,13 @@ const STEPS = {
     // the page says at once that a new one is there, with an "Aggiorna"
     // button; a sale under way goes on until the user presses it.
     let published = 0;
+    const web = path.join(__dirname, '..', '..', '..', 'platform', 'web');
+    const source = path.join(workDir, 'changed-page.html');
+    fs.copyFileSync(path.join(web, 'index.html'), source);
     const publish = (mark) => {
-      fs.appendFileSync(path.join(copy, 'index.html'), `<!-- ${mark} -->\n`);
+      fs.appendFileSync(source, `<!-- ${mark} -->\n`);
       const repack = childProcess.spawnSync('python3', [
-        path.join(__dirname, '..', '..', '..', 'platform', 'web', 'package_site.py'), copy,
+        path.join(web, 'package_site.py'), source, copy,
         path.join(buildDir, 'single', 'nusteligon.js'), path.join(workDir, 'repacked.html')],
         { encoding: 'utf8' });
       assert.equal(repack.status, 0, repack.stderr);
