@@ -113,6 +113,7 @@ class SdlHost final : public Host {
   void ShowFrame();
   FitRect DrawPicture(SDL_Surface* target, int x0, int y0, int x1, int y1);
   void SetFullscreen(bool on);
+  void FollowScreenSize();
 
   const bool redirected_;
   const HostOptions options_;
@@ -144,6 +145,7 @@ class SdlHost final : public Host {
   bool fullscreen_ = false;
   bool coveredByHost_ = false;
   bool maximizedBefore_ = false;
+  Uint64 screenCheckedMs_ = 0;
   SDL_Rect windowed_{};
 
   // Trace: keys handed to the program, and how many of them the surface
@@ -303,6 +305,7 @@ void SdlHost::Service() {
   SDL_Event event;
   while (window_ && SDL_PollEvent(&event)) Handle(event);
   if (window_ && pending_ && (!anyShown_ || Slot() > shownSlot_)) ShowFrame();
+  if (coveredByHost_ && fullscreen_) FollowScreenSize();
   // The sound device is looked for once the first frame is on view, before
   // any beep is due (on a thread of its own: see sdl_sound.h).
   if (anyShown_ && !options_.mute) StartSound();
@@ -386,6 +389,23 @@ void SdlHost::SetFullscreen(bool on) {
     if (maximizedBefore_) SDL_MaximizeWindow(window_);
   }
   fullscreen_ = on;
+  wholeWindow_ = true;
+  pending_ = surface_ != nullptr;
+}
+
+// Covering the screen itself, the host is the only one to see that the
+// screen's size changed (xrandr, a monitor plugged in): it looks twice a
+// second, and covers the new size.
+void SdlHost::FollowScreenSize() {
+  const Uint64 now = SDL_GetTicks64();
+  if (now - screenCheckedMs_ < 500) return;
+  screenCheckedMs_ = now;
+  int width = 0, height = 0, shownWidth = 0, shownHeight = 0;
+  if (!CurrentScreenSize(window_, width, height)) return;
+  SDL_GetWindowSize(window_, &shownWidth, &shownHeight);
+  if (width == shownWidth && height == shownHeight) return;
+  SDL_SetWindowPosition(window_, 0, 0);
+  SDL_SetWindowSize(window_, width, height);
   wholeWindow_ = true;
   pending_ = surface_ != nullptr;
 }
