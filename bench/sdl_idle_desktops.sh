@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The window host's idle cost on X11 and on Wayland in one run: the program
-# on a virtual X server (Xvfb) and on a headless Weston compositor (pixman,
-# no GPU), its keys a pipe that gives one key (the end of the presentation)
-# and then nothing; after 5 s to settle, the CPU used over 10 s (per cent of
-# one core) and the resident memory at the end. (SDL 2.26 crashes on a
-# compositor that offers no input seat, as headless Weston does: SDL's own
-# fault, fixed in its later releases; the line then says so.)
+# on a virtual X server (Xvfb), and on a Weston compositor drawing with
+# pixman (no GPU) in a window of that server, its keys a pipe that gives one
+# key (the end of the presentation) and then nothing; after 5 s to settle,
+# the CPU used over 10 s (per cent of one core) and the resident memory at
+# the end. (Weston's headless backend would do without the X server, but it
+# offers no input seat, and SDL 2.26 crashes on a compositor without one.)
 #   sdl_idle_desktops.sh NUSTELIGON
 set -euo pipefail
 program=$1
@@ -19,12 +19,13 @@ clean_up() {
   rm -rf "$dir"
 }
 trap clean_up EXIT
-Xvfb -displayfd 5 -screen 0 1600x1200x24 -nolisten tcp 5>"$dir/display" 2>/dev/null &
+Xvfb -displayfd 5 -screen 0 2400x1400x24 -nolisten tcp 5>"$dir/display" 2>/dev/null &
 pids+=($!)
-XDG_RUNTIME_DIR=$dir weston --backend=headless-backend.so --use-pixman --width=1600 \
-  --height=1200 --socket=nus-wl --idle-time=0 >"$dir/weston.log" 2>&1 &
+until [ -s "$dir/display" ]; do sleep 0.05; done
+DISPLAY=":$(cat "$dir/display")" XDG_RUNTIME_DIR=$dir weston --backend=x11-backend.so --use-pixman \
+  --width=1600 --height=1200 --socket=nus-wl --idle-time=0 >"$dir/weston.log" 2>&1 &
 pids+=($!)
-until [ -s "$dir/display" ] && [ -S "$dir/nus-wl" ]; do sleep 0.05; done
+until [ -S "$dir/nus-wl" ]; do sleep 0.05; done
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 measure() {  # measure NAME ENV...
   local name=$1 pid before after
@@ -39,7 +40,7 @@ measure() {  # measure NAME ENV...
   before=$(ticks "$pid")
   sleep 10
   after=$(ticks "$pid")
-  echo "$name: $(((after - before) * 100 / $(getconf CLK_TCK) / 10)) % of a core, RSS $(awk '/VmRSS/ {print $2, $3}' "/proc/$pid/status")"
+  echo "$name: $(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" 'BEGIN {printf "%.1f", t * 100 / hz / 10}') % of a core, RSS $(awk '/VmRSS/ {print $2, $3}' "/proc/$pid/status")"
   kill "$pid"
   if [ -s "$dir/$name.log" ]; then echo "$name: standard error:"; sed 's/^/  /' "$dir/$name.log"; fi
 }

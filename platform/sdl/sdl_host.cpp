@@ -196,7 +196,9 @@ bool SdlHost::EnterDisplay() {
   // leave the window black: it is opened again in colours SDL can draw, or
   // the report says why there is no picture.
   if (!SDL_GetWindowSurface(window_)) {
-    const std::string sdlSays = EscapedText(SDL_GetError(), 200);
+    const char* error = SDL_GetError();
+    const std::string sdlSays =
+        *error ? EscapedText(error, 200) : "nessuna superficie di disegno per la finestra";
     std::string why;
     const bool again = AskForDrawableVisual(window_, why);
     why = why.empty() ? "SDL: " + sdlSays : why + " (SDL: " + sdlSays + ")";
