@@ -21,7 +21,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick tmux dbus-daemon
-  openbox wmctrl x11-utils xserver-xephyr
+  openbox wmctrl x11-utils xserver-xephyr weston
   clang libclang-rt-14-dev
   desktop-file-utils appstream groff-base dpkg-dev file lintian shellcheck
   g++-s390x-linux-gnu qemu-user

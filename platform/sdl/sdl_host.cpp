@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -494,6 +495,23 @@ static std::string WaylandLacksItsFolder(const char* variable) {
   return "non si trova: XDG_RUNTIME_DIR non è impostata o non è un percorso assoluto";
 }
 
+// SDL's video started. On Wayland the window decoration library says in
+// English, on standard error, that it found no plugin and draws no title bar
+// (the plugin is a package of its own); what matters of a failure is in
+// SDL's error, which the caller gives in the program's words.
+static bool StartVideoQuietly(const char* driver) {
+  if (std::strcmp(driver, "wayland") != 0) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const bool quiet = saved >= 0 && nowhere >= 0 && dup2(nowhere, STDERR_FILENO) >= 0;
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (quiet) dup2(saved, STDERR_FILENO);
+  if (nowhere >= 0) close(nowhere);
+  if (saved >= 0) close(saved);
+  return started;
+}
+
 bool WindowCanOpen(std::string& whyNot) {
   if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
     whyNot = "né DISPLAY né WAYLAND_DISPLAY è impostata";
@@ -536,7 +554,7 @@ bool WindowCanOpen(std::string& whyNot) {
       }
       // Over an SDL_VIDEODRIVER left empty, which SDL would read as "any".
       SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, desktop.driver, SDL_HINT_OVERRIDE);
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      if (StartVideoQuietly(desktop.driver)) {
         started = true;
         break;
       }

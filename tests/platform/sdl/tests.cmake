@@ -32,7 +32,10 @@ if(TARGET nus_sdl_host)
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/kiosk_mode_change_check.sh
                    $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
                    ${CMAKE_CURRENT_BINARY_DIR}/sdl/kiosk_mode_change)
-  set(nus_sdl_end_to_end sdl.kiosk_mode_change sdl.window_events sdl.window_matches_replay sdl.desktop_menu_start sdl.x_server_dies
+  add_test(NAME sdl.wayland
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/wayland_check.sh
+                   $<TARGET_FILE:nusteligon> ${CMAKE_CURRENT_BINARY_DIR}/sdl/wayland)
+  set(nus_sdl_end_to_end sdl.wayland sdl.kiosk_mode_change sdl.window_events sdl.window_matches_replay sdl.desktop_menu_start sdl.x_server_dies
       sdl.stuck_services sdl.colour_depths)
   foreach(mode bare openbox)
     add_test(NAME sdl.fullscreen_${mode}
