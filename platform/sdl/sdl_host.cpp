@@ -180,13 +180,13 @@ bool SdlHost::EnterDisplay() {
   if (options_.scale > 0 && start.scale < options_.scale) {
     if (start.scale > 0)
       std::fprintf(stderr,
-                   "nusteligon: la scala %d (%d x %d) non entra nello spazio libero dello "
+                   "nusteligon: la scala %d (%d x %d) non entra nello spazio disponibile sullo "
                    "schermo (%d x %d): la finestra si apre alla scala %d (%d x %d)\n",
                    options_.scale, SCREEN_WIDTH * options_.scale, SCREEN_HEIGHT * options_.scale,
                    usable.w, usable.h, start.scale, start.width, start.height);
     else
       std::fprintf(stderr,
-                   "nusteligon: la scala %d (%d x %d) non entra nello spazio libero dello "
+                   "nusteligon: la scala %d (%d x %d) non entra nello spazio disponibile sullo "
                    "schermo (%d x %d): la finestra si apre a %d x %d, con l'immagine ridotta\n",
                    options_.scale, SCREEN_WIDTH * options_.scale, SCREEN_HEIGHT * options_.scale,
                    usable.w, usable.h, start.width, start.height);
@@ -490,7 +490,7 @@ static std::string WaylandLacksItsFolder(const char* variable) {
 
 bool WindowCanOpen(std::string& whyNot) {
   if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
-    whyNot = "né DISPLAY né WAYLAND_DISPLAY è impostata";
+    whyNot = "né DISPLAY né WAYLAND_DISPLAY sono impostate";
     return false;
   }
   // Ctrl+C in the terminal that started the program stays the terminal's; the
@@ -543,7 +543,7 @@ bool WindowCanOpen(std::string& whyNot) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!IsDesktopDriver(driver)) {
     whyNot = "il driver video \"" + EscapedText(driver ? driver : "", 60) +
-             "\" di SDL non ha un desktop";
+             "\" di SDL non apre finestre su un desktop";
     SDL_Quit();
     return false;
   }

@@ -334,8 +334,8 @@ bool TerminalHost::EnterDisplay() {
   const bool sizeKnown = ioctl(OutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0;
   if (sizeKnown && (size.ws_row < NEEDED_ROWS || size.ws_col < NEEDED_COLUMNS)) {
     SayWhy(
-        "il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
-        "ingrandire la finestra o ridurre la dimensione del carattere",
+        "il terminale ha %d colonne per %d righe, ne servono almeno %d per %d: "
+        "ingrandite la finestra o riducete la dimensione del carattere",
         size.ws_col, size.ws_row, NEEDED_COLUMNS, NEEDED_ROWS);
     return false;
   }
@@ -349,13 +349,17 @@ bool TerminalHost::EnterDisplay() {
     // terminal itself may well take UTF-8, so the reason is the locale.
     const char* value = std::getenv(variable);
     SayWhy(
-        "la localizzazione \"%s\" (variabile %s) non è installata: avviate con %s=C.UTF-8 "
-        "nusteligon",
+        "la localizzazione \"%s\" (variabile %s) non è installata su questo sistema; "
+        "avviate il programma così: %s=C.UTF-8 nusteligon",
         EscapedText(value ? value : "", 60).c_str(), variable, variable);
     return false;
   }
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-    SayWhy("il terminale non usa UTF-8: avviate con %s=C.UTF-8 nusteligon", variable);
+    // The terminal may well take UTF-8: it is the locale that does not.
+    SayWhy(
+        "la localizzazione \"%s\" (variabile %s) non usa la codifica UTF-8; avviate il "
+        "programma così: %s=C.UTF-8 nusteligon",
+        EscapedText(std::setlocale(LC_CTYPE, nullptr), 60).c_str(), variable, variable);
     return false;
   }
   if (!std::getenv("ESCDELAY")) set_escdelay(ESC_DELAY_MS);
@@ -369,26 +373,26 @@ bool TerminalHost::EnterDisplay() {
     case Description::Unknown:
       if (!termName || !*termName) {
         SayWhy(
-            "la variabile TERM non è impostata: impostarla con il tipo del terminale, per esempio "
-            "TERM=xterm-256color");
+            "la variabile TERM non è impostata: impostatela con il tipo del terminale, per "
+            "esempio TERM=xterm-256color");
         return false;
       }
       SayWhy(
           "nessuna descrizione per il terminale \"%s\" (variabile TERM): "
-          "impostare TERM con il tipo del terminale, per esempio xterm-256color",
+          "impostate TERM con il tipo del terminale, per esempio xterm-256color",
           shownName);
       return false;
     case Description::NoCursorAddressing:
       SayWhy(
           "il terminale \"%s\" non sa spostare il cursore: serve un terminale a schermo intero "
-          "(per esempio TERM=xterm-256color) o il desktop",
+          "(per esempio TERM=xterm-256color) o una sessione grafica",
           shownName);
       return false;
     case Description::NoWayToMark:
       SayWhy(
           "il terminale \"%s\" non ha colori, video inverso o grassetto: il campo attivo non "
-          "si distinguerebbe; serve un terminale a colori (per esempio TERM=xterm-256color) o il "
-          "desktop",
+          "si distinguerebbe; serve un terminale a colori (per esempio TERM=xterm-256color) o "
+          "una sessione grafica",
           shownName);
       return false;
   }
@@ -399,7 +403,7 @@ bool TerminalHost::EnterDisplay() {
   // file's bytes are read directly); the terminal itself is standard output.
   screen_ = newterm(termName, stdout, stdin);
   if (!screen_) {
-    SayWhy("il terminale \"%s\" non si lascia usare a schermo intero", shownName);
+    SayWhy("il terminale \"%s\" non può essere usato a schermo intero", shownName);
     return false;
   }
   set_term(screen_);
@@ -411,14 +415,15 @@ bool TerminalHost::EnterDisplay() {
       // A serial line knows no size: the description's is only a guess,
       // and the kernel is told the real one with stty.
       SayWhy(
-          "il terminale non comunica la sua dimensione (si suppone %d x %d), ne servono almeno "
-          "%d x %d: se il terminale è abbastanza grande, indicarla con stty rows %d cols %d",
+          "il terminale non comunica la sua dimensione (si suppongono %d colonne per %d righe), "
+          "ne servono almeno %d per %d: se il terminale è abbastanza grande, indicatela con "
+          "stty rows %d cols %d",
           columns, rows, NEEDED_COLUMNS, NEEDED_ROWS, NEEDED_ROWS, NEEDED_COLUMNS);
       return false;
     }
     SayWhy(
-        "il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
-        "ingrandire la finestra o ridurre la dimensione del carattere",
+        "il terminale ha %d colonne per %d righe, ne servono almeno %d per %d: "
+        "ingrandite la finestra o riducete la dimensione del carattere",
         columns, rows, NEEDED_COLUMNS, NEEDED_ROWS);
     return false;
   }
