@@ -777,8 +777,9 @@ async function main() {
     await fromDisk.goto('file://' + path.resolve(siteDir, 'index.html'));
     await fromDisk.waitForFunction(() => window.nusteligon.failed, null, { timeout: 30000 });
     const said = await fromDisk.textContent('#report');
-    assert.match(said, /^Il programma non può partire in questo browser\.\nMotivo: nusteligon\.wasm non si può caricare/);
-    assert.match(said, /aprire invece nusteligon\.html/);
+    // The browser is not to blame: only a missing WebAssembly is said to be its.
+    assert.match(said, /^Il programma non può partire\.\nMotivo: nusteligon\.wasm non si può caricare/);
+    assert.match(said, /aprite invece nusteligon\.html/);
     assert.equal(await fromDisk.isVisible('#loading'), false);
     // Its link leads to the one-file page, beside it in the site folder,
     // which starts from disk.
@@ -790,22 +791,27 @@ async function main() {
     assert.equal(fromDisk.url(), diskLink);
     await fromDisk.close();
 
-    // Whatever keeps the program from starting is said, with its reason.
+    // Whatever keeps the program from starting is said, with its reason;
+    // the browser is named only when it is the cause.
+    const NOT_THE_BROWSER = /^Il programma non può partire\.\n/;
     const FAILURES = [
       ['the script cannot be loaded', (p) => p.route('**/nusteligon.js', (r) => r.abort()),
-       /Motivo: il file nusteligon\.js non si può caricare\./],
+       /Motivo: il file nusteligon\.js non si può caricare\./, NOT_THE_BROWSER],
       ['the WebAssembly cannot be fetched', (p) => p.route('**/nusteligon.wasm', (r) => r.abort()),
-       /Motivo: nusteligon\.wasm non si può caricare/],
+       /Motivo: nusteligon\.wasm non si può caricare/, NOT_THE_BROWSER],
+      ['the WebAssembly is missing (HTTP 404)',
+       (p) => p.route('**/nusteligon.wasm', (r) => r.fulfill({ status: 404, body: '' })),
+       /Motivo: nusteligon\.wasm non si può caricare \(nusteligon\.wasm: HTTP 404\)/, NOT_THE_BROWSER],
       ['the browser has no WebAssembly', (p) => p.addInitScript(() => { delete window.WebAssembly; }),
-       /Motivo: questo browser non esegue WebAssembly\./],
+       /Motivo: questo browser non esegue WebAssembly\./, /^Il programma non può partire in questo browser\./],
     ];
-    for (const [what, arrange, reason] of FAILURES) {
+    for (const [what, arrange, reason, heading] of FAILURES) {
       const failing = await browser.newPage();
       await arrange(failing);
       await failing.goto(url);
       await failing.waitForFunction(() => window.nusteligon.failed, null, { timeout: 30000 });
       const report = await failing.textContent('#report');
-      assert.match(report, /^Il programma non può partire in questo browser\./, what);
+      assert.match(report, heading, what);
       assert.match(report, reason, what);
       assert.equal(await failing.isVisible('#report'), true, what);
       assert.equal(await failing.isVisible('#loading'), false, what);
