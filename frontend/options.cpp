@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/shared/shown_text.h"
+#include "platform/shared/text/user_text.h"
 
 namespace nus {
 
