@@ -148,7 +148,7 @@ void SignalAsTheTerminalWould(int sig) {
 // One line on standard error that says what stopped the terminal host, in
 // the program's language; the report on standard output stays as it is.
 [[gnu::format(printf, 1, 2)]] void SayWhy(const char* format, ...) {
-  char line[320];
+  char line[512];  // the longest reason with the longest escaped TERM
   va_list args;
   va_start(args, format);
   std::vsnprintf(line, sizeof line, format, args);
@@ -334,7 +334,8 @@ bool TerminalHost::EnterDisplay() {
   const bool sizeKnown = ioctl(OutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0;
   if (sizeKnown && (size.ws_row < NEEDED_ROWS || size.ws_col < NEEDED_COLUMNS)) {
     SayWhy(
-        "il terminale ha %d colonne per %d righe, ne servono almeno %d per %d: "
+        "il terminale ha %d colonne per %d righe, ma ne servono almeno %d colonne per %d "
+        "righe: "
         "ingrandite la finestra o riducete la dimensione del carattere",
         size.ws_col, size.ws_row, NEEDED_COLUMNS, NEEDED_ROWS);
     return false;
@@ -350,15 +351,16 @@ bool TerminalHost::EnterDisplay() {
     const char* value = std::getenv(variable);
     SayWhy(
         "la localizzazione \"%s\" (variabile %s) non è installata su questo sistema; "
-        "avviate il programma così: %s=C.UTF-8 nusteligon",
+        "avviate il programma con il comando %s=C.UTF-8 nusteligon",
         EscapedText(value ? value : "", 60).c_str(), variable, variable);
     return false;
   }
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-    // The terminal may well take UTF-8: it is the locale that does not.
+    // The terminal may well take UTF-8: it is the locale that does not. No
+    // accented letter here, where the terminal may be set to another set.
     SayWhy(
         "la localizzazione \"%s\" (variabile %s) non usa la codifica UTF-8; avviate il "
-        "programma così: %s=C.UTF-8 nusteligon",
+        "programma con il comando %s=C.UTF-8 nusteligon",
         EscapedText(std::setlocale(LC_CTYPE, nullptr), 60).c_str(), variable, variable);
     return false;
   }
@@ -416,13 +418,15 @@ bool TerminalHost::EnterDisplay() {
       // and the kernel is told the real one with stty.
       SayWhy(
           "il terminale non comunica la sua dimensione (si suppongono %d colonne per %d righe), "
-          "ne servono almeno %d per %d: se il terminale è abbastanza grande, indicatela con "
+          "ne servono almeno %d colonne per %d righe: se il terminale è abbastanza grande, "
+          "indicatela con "
           "stty rows %d cols %d",
           columns, rows, NEEDED_COLUMNS, NEEDED_ROWS, NEEDED_ROWS, NEEDED_COLUMNS);
       return false;
     }
     SayWhy(
-        "il terminale ha %d colonne per %d righe, ne servono almeno %d per %d: "
+        "il terminale ha %d colonne per %d righe, ma ne servono almeno %d colonne per %d "
+        "righe: "
         "ingrandite la finestra o riducete la dimensione del carattere",
         columns, rows, NEEDED_COLUMNS, NEEDED_ROWS);
     return false;

@@ -490,8 +490,8 @@ INSTANTIATE_TEST_SUITE_P(
     Terminals, TerminalRefusalTest,
     ::testing::Values(
         RefusalCase{
-            "short", 80, 40, "", {"80 colonne per 40 righe", "almeno 80 per 60", "ingrandite la finestra", "carattere"}},
-        RefusalCase{"narrow", 79, 60, "", {"79 colonne per 60 righe", "almeno 80 per 60"}},
+            "short", 80, 40, "", {"80 colonne per 40 righe", "almeno 80 colonne per 60 righe", "ingrandite la finestra", "carattere"}},
+        RefusalCase{"narrow", 79, 60, "", {"79 colonne per 60 righe", "almeno 80 colonne per 60 righe"}},
         // A terminal that does not know its size (a serial line): curses can
         // only guess, so the line says how to tell the size.
         RefusalCase{"size_unknown",
@@ -516,13 +516,13 @@ INSTANTIATE_TEST_SUITE_P(
                     60,
                     "LC_ALL= LANG=C",
                     {"localizzazione \"C\" (variabile LANG) non usa la codifica UTF-8",
-                     "avviate il programma così: LANG=C.UTF-8 nusteligon"}},
+                     "avviate il programma con il comando LANG=C.UTF-8 nusteligon"}},
         RefusalCase{"lc_all_c",
                     80,
                     60,
                     "LC_ALL=C",
                     {"(variabile LC_ALL) non usa la codifica UTF-8",
-                     "avviate il programma così: LC_ALL=C.UTF-8 nusteligon"}},
+                     "avviate il programma con il comando LC_ALL=C.UTF-8 nusteligon"}},
         // A UTF-8 locale this system lacks (a remote login's, often): the
         // terminal may well take UTF-8, so the reason is the missing locale.
         RefusalCase{"locale_missing",
@@ -530,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(
                     60,
                     "LC_ALL= LC_CTYPE= LANG=xx_YY.UTF-8",
                     {"\"xx_YY.UTF-8\"", "non è installata",
-                     "avviate il programma così: LANG=C.UTF-8 nusteligon"}},
+                     "avviate il programma con il comando LANG=C.UTF-8 nusteligon"}},
         // The user's bytes are shown escaped, never sent to the terminal.
         RefusalCase{"escape_in_term",
                     80,
