@@ -54,8 +54,9 @@ std::unique_ptr<Host> SelectHost(const HostOptions& options) {
     if (WindowCanOpen(noWindow)) return MakeSdlHost(options);
   }
 #else
-  noWindow = "questa versione del programma è stata compilata senza il supporto per la finestra "
-             "grafica";
+  noWindow =
+      "questa versione del programma è stata compilata senza il supporto per la finestra "
+      "grafica";
 #endif
   if (options.choice == HostChoice::Window)
     return NoDisplay(options, "la finestra non si apre: " + noWindow +

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "platform/shared/text/user_text.h"
@@ -84,9 +83,9 @@ ParsedOptions ParseOptions(int argc, char* const* argv) {
         break;
       case OPT_SCALE:
         if (!ReadScale(optarg, parsed.host.scale))
-          return Problem("--scale richiede un numero intero da " + std::to_string(MIN_WINDOW_SCALE) +
-                         " a " + std::to_string(MAX_WINDOW_SCALE) + ", non \"" + Shown(optarg) +
-                         "\"");
+          return Problem("--scale richiede un numero intero da " +
+                         std::to_string(MIN_WINDOW_SCALE) + " a " +
+                         std::to_string(MAX_WINDOW_SCALE) + ", non \"" + Shown(optarg) + "\"");
         break;
       case OPT_MUTE:
         parsed.host.mute = true;

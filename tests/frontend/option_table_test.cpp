@@ -109,8 +109,7 @@ TEST(OptionTable, GetoptEntriesComeFromTheTable) {
   for (size_t i = 0; i < OPTION_COUNT; ++i) {
     EXPECT_STREQ(LONG_OPTIONS[i].name, OPTION_TABLE[i].longName);
     EXPECT_EQ(LONG_OPTIONS[i].val, OPTION_TABLE[i].id);
-    EXPECT_EQ(LONG_OPTIONS[i].has_arg,
-              OPTION_TABLE[i].valueName ? required_argument : no_argument);
+    EXPECT_EQ(LONG_OPTIONS[i].has_arg, OPTION_TABLE[i].valueName ? required_argument : no_argument);
   }
   EXPECT_EQ(LONG_OPTIONS[OPTION_COUNT].name, nullptr);
   EXPECT_STREQ(SHORT_OPTIONS.data(), "+:hV");
