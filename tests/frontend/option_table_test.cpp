@@ -1,7 +1,7 @@
 // The options are said once, in the front end's table: the help and the
 // usage are made from it, and the man page, the README and the list in
 // docs/quirks.md, written by hand, must name the same options in the same
-// order with the same value names.
+// order with the same value names, the man page in its synopsis too.
 #include "frontend/option_table.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +127,15 @@ TEST(OptionTable, ManPageListsTheSameOptions) {
     previous = line;
   }
   EXPECT_EQ(tags, TableTitles());
+  // The synopsis names each of them too.
+  const std::string synopsis = Section(page, "\n.SH SYNOPSIS\n", "\n.SH ");
+  for (const OptionSpec& o : OPTION_TABLE) {
+    EXPECT_NE(synopsis.find(std::string("\\-\\-") + o.longName), std::string::npos) << o.longName;
+    if (o.shortName) {
+      EXPECT_NE(synopsis.find(std::string("\\-") + o.shortName + " "), std::string::npos)
+          << o.shortName;
+    }
+  }
 }
 
 TEST(OptionTable, ReadmeTableListsTheSameOptions) {
