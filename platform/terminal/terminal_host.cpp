@@ -335,8 +335,7 @@ bool TerminalHost::EnterDisplay() {
   if (sizeKnown && (size.ws_row < NEEDED_ROWS || size.ws_col < NEEDED_COLUMNS)) {
     SayWhy(
         "il terminale ha %d colonne per %d righe, ma ne servono almeno %d colonne per %d "
-        "righe: "
-        "ingrandite la finestra o riducete la dimensione del carattere",
+        "righe: ingrandite la finestra o riducete la dimensione del carattere",
         size.ws_col, size.ws_row, NEEDED_COLUMNS, NEEDED_ROWS);
     return false;
   }
@@ -419,15 +418,13 @@ bool TerminalHost::EnterDisplay() {
       SayWhy(
           "il terminale non comunica la sua dimensione (si suppongono %d colonne per %d righe), "
           "ne servono almeno %d colonne per %d righe: se il terminale è abbastanza grande, "
-          "indicatela con "
-          "stty rows %d cols %d",
+          "indicatela con stty rows %d cols %d",
           columns, rows, NEEDED_COLUMNS, NEEDED_ROWS, NEEDED_ROWS, NEEDED_COLUMNS);
       return false;
     }
     SayWhy(
         "il terminale ha %d colonne per %d righe, ma ne servono almeno %d colonne per %d "
-        "righe: "
-        "ingrandite la finestra o riducete la dimensione del carattere",
+        "righe: ingrandite la finestra o riducete la dimensione del carattere",
         columns, rows, NEEDED_COLUMNS, NEEDED_ROWS);
     return false;
   }
