@@ -29,7 +29,7 @@ build="$work/build"
 echo "cross-building the tests for i386 in $build"
 if ! cmake -S "$source_dir" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/i686-linux-gnu.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF \
+    -DCMAKE_BUILD_TYPE=Release -DNUS_WERROR=ON -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF \
     -DNUS_WITH_PNG=OFF -DNUS_WITH_BENCH=OFF -DNUS_WITH_TESTS=ON \
     -DNUS_GTEST_SOURCE_DIR="$gtest_sources" -DNUS_TEST_AREAS_ONLY="$areas" \
     -DNUS_PSF_TO_TABLE="$converter" >"$work/configure.log" 2>&1; then
