@@ -6,7 +6,10 @@ include(GNUInstallDirs)
 
 set(NUS_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 set(NUS_DIST_BUILD_DIR ${PROJECT_BINARY_DIR}/dist)
-set(NUS_APP_ID example.nusteligon.Nusteligon)
+# The AppStream ID, reverse-DNS of the project's domain and the program's
+# name, in lower case; the desktop entry is named after it, as AppStream
+# and the desktops that match windows to entries by their file want.
+set(NUS_APP_ID example.nusteligon.nusteligon)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -88,7 +91,7 @@ install(TARGETS nusteligon nusteligon-replay RUNTIME DESTINATION ${CMAKE_INSTALL
 # The desktop entry names the program by its installed path, known only
 # when the install runs (`cmake --install --prefix` may choose another).
 install(CODE "set(NUS_DESKTOP_TEMPLATE \"${NUS_DIST_DIR}/nusteligon.desktop.in\")
-              set(NUS_DESKTOP_OUT \"${NUS_DIST_BUILD_DIR}/nusteligon.desktop\")
+              set(NUS_DESKTOP_OUT \"${NUS_DIST_BUILD_DIR}/${NUS_APP_ID}.desktop\")
               set(NUS_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
               set(NUS_APPLICATIONS_DIR \"${CMAKE_INSTALL_DATADIR}/applications\")
               include(\"${PROJECT_SOURCE_DIR}/cmake/install_desktop_entry.cmake\")")
