@@ -81,8 +81,9 @@ grep -Eq '^[EW]:' <<<"$out" && fail "appstreamcli reports errors or warnings"
 grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "metainfo: project_license is not MIT"
 # The ID in lower case, and the desktop entry named after it and launched by it.
 id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
-[ -n "$id" ] && [ "$id" = "$(printf '%s' "$id" | tr '[:upper:]' '[:lower:]')" ] ||
+if [ -z "$id" ] || [ "$id" != "$(printf '%s' "$id" | tr '[:upper:]' '[:lower:]')" ]; then
   fail "metainfo: the AppStream ID '$id' is not in lower case"
+fi
 [ "$prefix/share/applications/$id.desktop" = "$desktop" ] ||
   fail "the desktop entry is not named after the AppStream ID $id"
 grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
