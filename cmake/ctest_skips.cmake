@@ -6,6 +6,11 @@
 # followed by its message.
 #   cmake -DLOG=BUILD/Testing/Temporary/LastTest.log -P ctest_skips.cmake
 cmake_minimum_required(VERSION 3.25)
+# While ctest runs, the run's log is still under its temporary name; the
+# file without it holds the run before.
+if(EXISTS "${LOG}.tmp")
+  set(LOG "${LOG}.tmp")
+endif()
 if(NOT EXISTS "${LOG}")
   return()
 endif()

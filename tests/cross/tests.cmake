@@ -13,3 +13,8 @@ add_test(NAME cross.i386_tests
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/i386_check.sh
                  $<TARGET_FILE:nus-psf-to-table> ${CMAKE_CURRENT_BINARY_DIR}/i386)
 set_tests_properties(cross.i386_tests PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+
+# The programs with Debian's clang, warnings as errors. Skipped without clang.
+add_test(NAME cross.clang_warnings
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/clang_check.sh ${CMAKE_CURRENT_BINARY_DIR}/clang)
+set_tests_properties(cross.clang_warnings PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
