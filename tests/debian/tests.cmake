@@ -1,6 +1,8 @@
 # The Debian source package: its Build-Depends against what its configure
 # finds (and that check against a seeded fault), and its autopkgtest suite
-# on the build tree's programs. 77: debhelper or dpkg-dev is missing.
+# on the build tree's programs; a missing library that stops the configure, and
+# the version written in debian/changelog alone. 77: debhelper or dpkg-dev is
+# missing.
 add_test(NAME debian.build_depends
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/build_depends_check.sh ${PROJECT_SOURCE_DIR}
                  ${CMAKE_CURRENT_BINARY_DIR}/debian/build_depends)
@@ -16,3 +18,5 @@ add_test(NAME debian.missing_library_stops_configure
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/missing_library_check.sh ${PROJECT_SOURCE_DIR}
                  ${CMAKE_CURRENT_BINARY_DIR}/debian/missing_library)
 set_tests_properties(debian.missing_library_stops_configure PROPERTIES TIMEOUT 300)
+add_test(NAME debian.version_one_source
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/version_check.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
