@@ -12,9 +12,10 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 converter=${1:?usage: $0 PSF_TO_TABLE WORK_DIR}
 work=${2:?usage: $0 PSF_TO_TABLE WORK_DIR}
 gtest_sources=/usr/src/googletest
-# The test folders built: the core's, the replay tool's and the shared host
-# code's; the rest need a host library or a display.
-areas="calculator;console;fuzz;help;presentation;replay;platform/shared/pc;platform/shared/picture;platform/shared/system;support"
+# The test folders built: the core's, the golden replays (by their pixels'
+# hash, without libpng), the replay tool's and the shared host code's; the
+# rest need a host library or a display.
+areas="calculator;console;fuzz;golden;help;presentation;replay;platform/shared/pc;platform/shared/picture;platform/shared/system;support"
 
 missing=
 command -v i686-linux-gnu-g++ >/dev/null 2>&1 || missing="$missing g++-i686-linux-gnu"
