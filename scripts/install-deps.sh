@@ -16,7 +16,8 @@ run_packages=(
 )
 # The tests, the benchmarks and the fuzz run; the install and package checks
 # (desktop entry, AppStream, man pages, the Debian package and its lint);
-# the cross compiler and qemu-user for the golden replays on big-endian s390x;
+# the cross compiler and qemu-user for the golden replays on big-endian s390x,
+# and the i686 cross compiler for the tests on i386 (x87 arithmetic);
 # the Debian source package's build and the check that it repeats.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -24,7 +25,7 @@ test_packages=(
   openbox wmctrl x11-utils
   clang libclang-rt-14-dev
   desktop-file-utils appstream groff-base dpkg-dev file lintian shellcheck
-  g++-s390x-linux-gnu qemu-user
+  g++-s390x-linux-gnu qemu-user g++-i686-linux-gnu
   debhelper diffoscope-minimal
 )
 case "$mode" in

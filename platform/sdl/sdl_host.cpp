@@ -69,8 +69,9 @@ bool EnvSet(const char* name) {
   return value && *value;
 }
 
-// Wall-clock microseconds, for the timing trace only.
-long long TraceMicros() {
+// Wall-clock microseconds, for the timing trace only (the shipped program
+// names it only in branches it leaves out, which clang would warn of).
+[[maybe_unused]] long long TraceMicros() {
   timespec t{};
   clock_gettime(CLOCK_REALTIME, &t);
   return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;

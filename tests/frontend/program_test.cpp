@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/tmux_here.h"
 #include "support/watched_files.h"
 
 namespace {
@@ -309,7 +310,7 @@ bool WaitFor(const std::string& path, const std::string& text, double seconds = 
 }
 
 TEST_F(ProgramRun, ReportTakesOneKeyInATerminalAndGivesItBack) {
-  if (std::system("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "no tmux";
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
   // Standard output into a file, keys from the terminal: the report's wait
   // must end on one key, no Enter, and with a signal too.
   const struct {
