@@ -21,7 +21,7 @@ run_packages=(
 # the Debian source package's build and the check that it repeats.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick tmux
+  xvfb xauth xdotool imagemagick tmux dbus-daemon
   openbox wmctrl x11-utils
   clang libclang-rt-14-dev
   desktop-file-utils appstream groff-base dpkg-dev file lintian shellcheck

@@ -15,13 +15,11 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,14 +27,15 @@
 
 #include "console/failure.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_view.h"
 #include "platform/sdl/sdl_x11.h"
-#include "platform/shared/pc/bell_tone.h"
+#include "platform/sdl/session_bus.h"
 #include "platform/shared/picture/picture_fit.h"
-#include "platform/shared/system/redirected_input.h"
 #include "platform/shared/picture/shown_picture.h"
-#include "platform/shared/text/user_text.h"
 #include "platform/shared/stdio_host.h"
+#include "platform/shared/system/redirected_input.h"
+#include "platform/shared/text/user_text.h"
 #include "presentation/icon.h"
 
 #ifndef NUS_SDL_TRACE
@@ -51,14 +50,9 @@ constexpr bool TRACING = NUS_SDL_TRACE != 0;
 
 constexpr char WINDOW_TITLE[] = "NUSTELIGON IN LIRE ED EURO";
 constexpr int DEFAULT_REFRESH_HZ = 60;
-
-// The beep: a square wave at the console bell's pitch and length, with a
-// short ramp at each end so the edges do not click.
-constexpr int TONE_RATE = 22050;
-constexpr int TONE_SAMPLES = static_cast<int>(TONE_RATE * BELL_SECONDS);
-constexpr double TONE_HZ = BELL_HZ;
-constexpr int TONE_RAMP = TONE_RATE / 500;
-constexpr int16_t TONE_LEVEL = 6000;
+// A session bus answers its first words in well under a millisecond; one
+// that has not in this long is taken for one that never will.
+constexpr int SESSION_BUS_WAIT_MS = 2000;
 
 bool IsDesktopDriver(const char* driver) {
   return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
@@ -119,7 +113,6 @@ class SdlHost final : public Host {
   void Handle(const SDL_Event& event);
   void ShowFrame();
   FitRect DrawPicture(SDL_Surface* target, int x0, int y0, int x1, int y1);
-  void OpenAudio();
   void SetFullscreen(bool on);
 
   const bool redirected_;
@@ -153,10 +146,6 @@ class SdlHost final : public Host {
   bool coveredByHost_ = false;
   bool maximizedBefore_ = false;
   SDL_Rect windowed_{};
-
-  SDL_AudioDeviceID audio_ = 0;
-  bool audioTried_ = false;
-  int16_t tone_[TONE_SAMPLES] = {};
 
   // Trace: keys handed to the program, and how many of them the surface
   // handed over last has seen.
@@ -193,11 +182,34 @@ bool SdlHost::EnterDisplay() {
                    options_.scale, SCREEN_WIDTH * options_.scale, SCREEN_HEIGHT * options_.scale,
                    usable.w, usable.h, start.width, start.height);
   }
-  window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             start.width, start.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  const auto create = [&] {
+    return SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            start.width, start.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  };
+  window_ = create();
   if (!window_) {
     std::fprintf(stderr, "nusteligon: impossibile aprire la finestra: %s\n", SDL_GetError());
     return false;
+  }
+  // A display whose colours SDL cannot draw in (10-bit, or a palette) would
+  // leave the window black: it is opened again in colours SDL can draw, or
+  // the report says why there is no picture.
+  if (!SDL_GetWindowSurface(window_)) {
+    const std::string sdlSays = EscapedText(SDL_GetError(), 200);
+    std::string why;
+    const bool again = AskForDrawableVisual(window_, why);
+    why = why.empty() ? "SDL: " + sdlSays : why + " (SDL: " + sdlSays + ")";
+    SDL_DestroyWindow(window_);
+    window_ = again ? create() : nullptr;
+    if (window_ && !SDL_GetWindowSurface(window_)) {
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
+    if (!window_) {
+      std::fprintf(stderr, "nusteligon: la finestra non può mostrare l'immagine: %s\n",
+                   why.c_str());
+      return false;
+    }
   }
   // Not smaller than once by hand, unless the desktop itself is smaller.
   SDL_SetWindowMinimumSize(window_, std::min(SCREEN_WIDTH, start.width),
@@ -221,8 +233,8 @@ bool SdlHost::EnterDisplay() {
 }
 
 void SdlHost::RestoreDisplay() {
-  if (audio_) SDL_CloseAudioDevice(audio_);
-  audio_ = 0;
+  // A search for a sound device still under way keeps SDL's sound going.
+  const bool soundClosed = StopSound();
   if (staging_) SDL_FreeSurface(staging_);
   staging_ = nullptr;
   if (window_) {
@@ -232,7 +244,12 @@ void SdlHost::RestoreDisplay() {
   xFd_ = -1;
   surface_ = nullptr;
   pending_ = false;
-  if (sdlStarted_) SDL_Quit();
+  if (sdlStarted_) {
+    if (soundClosed)
+      SDL_Quit();
+    else
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
   sdlStarted_ = false;
   fallback_.RestoreDisplay();  // the terminal, when the report waited on it
 }
@@ -287,12 +304,9 @@ void SdlHost::Service() {
   SDL_Event event;
   while (window_ && SDL_PollEvent(&event)) Handle(event);
   if (window_ && pending_ && (!anyShown_ || Slot() > shownSlot_)) ShowFrame();
-  // The sound device is opened once the first frame is on view, before any
-  // beep is due: finding it means SDL trying its sound servers and drivers
-  // in turn (3 ms with no sound card at all, more where a sound server has
-  // to answer), time that at start-up would hold back the window's first
-  // frame, and at the first refused digit that key's frame and the beep.
-  if (anyShown_ && !audioTried_ && !options_.mute) OpenAudio();
+  // The sound device is looked for once the first frame is on view, before
+  // any beep is due (on a thread of its own: see sdl_sound.h).
+  if (anyShown_ && !options_.mute) StartSound();
 }
 
 void SdlHost::Handle(const SDL_Event& event) {
@@ -333,7 +347,10 @@ void SdlHost::Handle(const SDL_Event& event) {
   // With redirected input the keys are the file's; the window's are not used.
   if (redirected_) return;
   const int before = keys_.count;
+  const unsigned lostBefore = keys_.lost;
   translator_.Feed(event, keys_);
+  // A key lost to a full type-ahead buffer beeps, as on the PC.
+  if (keys_.lost != lostBefore) Bell();
   if constexpr (TRACING)
     for (int i = before; i < keys_.count; ++i)
       std::fprintf(stderr, "nus-sdl key %lld n=%u\n", TraceMicros(), ++keysArrived_);
@@ -437,44 +454,10 @@ void SdlHost::ShowFrame() {
     std::fprintf(stderr, "nus-sdl frame %lld keys=%u\n", TraceMicros(), keysInSurface_);
 }
 
-void SdlHost::OpenAudio() {
-  audioTried_ = true;
-  // The sound libraries SDL tries in turn write their complaints to standard
-  // error when the machine has no sound card; they go nowhere while the
-  // device is looked for. No sound device means silent beeps, not a failure.
-  std::fflush(stderr);
-  const int savedError = dup(STDERR_FILENO);
-  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (savedError >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    SDL_AudioSpec want{};
-    want.freq = TONE_RATE;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-  }
-  if (savedError >= 0 && nowhere >= 0) dup2(savedError, STDERR_FILENO);
-  if (nowhere >= 0) close(nowhere);
-  if (savedError >= 0) close(savedError);
-  if (!audio_) return;
-  const double half = TONE_RATE / TONE_HZ / 2;
-  for (int i = 0; i < TONE_SAMPLES; ++i) {
-    const int edge = std::min(i, TONE_SAMPLES - 1 - i);
-    const double ramp = edge < TONE_RAMP ? static_cast<double>(edge) / TONE_RAMP : 1.0;
-    const int sign = static_cast<long>(std::floor(i / half)) % 2 ? -1 : 1;
-    tone_[i] = static_cast<int16_t>(sign * TONE_LEVEL * ramp);
-  }
-  SDL_PauseAudioDevice(audio_, 0);
-}
-
 void SdlHost::Bell() {
   if (options_.mute) return;
-  if (!audioTried_) OpenAudio();
-  if (!audio_) return;
-  // Queued, so the call does not wait; a beep already waiting is enough.
-  if (SDL_GetQueuedAudioSize(audio_) >= sizeof tone_) return;
-  SDL_QueueAudio(audio_, tone_, sizeof tone_);
+  StartSound();
+  RingBell();
 }
 
 }  // namespace
@@ -499,6 +482,9 @@ bool WindowCanOpen(std::string& whyNot) {
   // window's own close button is the only way SDL asks the program to end.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SDL would wait on a session bus that does not answer for ever (see
+  // session_bus.h); the window does without it.
+  if (LookAtSessionBus(SESSION_BUS_WAIT_MS) == SessionBus::Silent) TurnAwayFromSessionBus();
   if (EnvSet("SDL_VIDEODRIVER")) {
     // The user's own choice of driver, tried as SDL tries it.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

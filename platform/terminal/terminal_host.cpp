@@ -23,6 +23,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -35,11 +36,12 @@
 #include <cstring>
 
 #include "console/failure.h"
-#include "platform/shared/system/ending_signals.h"
 #include "platform/shared/host_options.h"
+#include "platform/shared/system/ending_signals.h"
 #include "platform/shared/system/one_key.h"
 #include "platform/shared/system/redirected_input.h"
 #include "platform/shared/text/user_text.h"
+#include "platform/terminal/link_budget.h"
 #include "platform/terminal/terminal_draw.h"
 #include "platform/terminal/terminal_keys.h"
 
@@ -57,6 +59,14 @@ constexpr int NEEDED_COLUMNS = GRID_COLUMNS;
 constexpr long long FRAME_NS = 1000000000LL / 60;
 constexpr int ESC_DELAY_MS = 25;
 constexpr int REPORT_KEY_WAIT_MS = 50;
+// The device status question and the terminal's answer (see link_budget.h);
+// curses reads the answer as a key of the program's own numbering.
+constexpr char STATUS_QUESTION[] = "\x1b[5n";
+constexpr char STATUS_ANSWER[] = "\x1b[0n";
+constexpr int STATUS_ANSWER_KEY = KEY_MAX + 3000;
+// How long the way out waits for answers still on their way, which would
+// otherwise reach the shell as typed text.
+constexpr int LAST_ANSWER_WAIT_MS = 1500;
 
 // What the signal handlers share with the rest of the host, in one record.
 // The handlers only read it (with async-signal-safe calls) and change the
@@ -262,6 +272,15 @@ Description CheckDescription(const char* termName) {
   return markable ? Description::Usable : Description::NoWayToMark;
 }
 
+// Whether two descriptors are the same terminal: the terminal's answers come
+// back on the keyboard's side only when the keys come from it.
+bool SameTerminal(int a, int b) {
+  struct stat sa {
+  }, sb{};
+  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) &&
+         sa.st_rdev == sb.st_rdev;
+}
+
 // The locale variable that decides the character set (the first one set of
 // LC_ALL, LC_CTYPE and LANG), for the command that works.
 const char* CharacterSetVariable() {
@@ -410,6 +429,7 @@ class TerminalHost final : public Host {
   void ClearIfNoAlternateScreen();
   void Service();
   void DrainKeys();
+  void DrainKeysFromCurses();
   void Take(int status, wint_t value);
   void Suspend();
   void PlaceScreen();
@@ -418,6 +438,8 @@ class TerminalHost final : public Host {
   int MillisecondsToNextFrame() const;
   void WatchForHangUp(const pollfd& p);
   void LeaveScreen();
+  void Ask();
+  void AwaitAnswers();
   void EnterReportKeyMode();
   KeyRead ReadReportKey(KeyCode& key);
 
@@ -440,6 +462,7 @@ class TerminalHost final : public Host {
   bool pending_ = false;  // surface handed over and not yet on view
   bool wholeScreen_ = true;
   long long nextFrameNs_ = 0;
+  LinkBudget budget_;
   // What the terminal shows, and the surface cells it was drawn from.
   TermCell drawn_[SHADOW_ROWS][GRID_COLUMNS] = {};
   ShadowCell drawnShadow_[SHADOW_ROWS][GRID_COLUMNS] = {};
@@ -472,6 +495,12 @@ bool TerminalHost::EnterDisplay() {
   PlaceScreen();
   wholeScreen_ = true;
   nextFrameNs_ = MonotonicNs();
+  // Frames go no faster than the terminal takes them (link_budget.h).
+  budget_ = LinkBudget(!redirected_ && SameTerminal(STDIN_FILENO, Shared.outFd));
+  if (budget_.Asking() && define_key(STATUS_ANSWER, STATUS_ANSWER_KEY) == OK)
+    Ask();
+  else
+    budget_ = LinkBudget(false);
   return true;
 }
 
@@ -529,6 +558,26 @@ void TerminalHost::SetInputModes() {
   curs_set(0);
 }
 
+void TerminalHost::Ask() {
+  WriteAll(STATUS_QUESTION, sizeof STATUS_QUESTION - 1);
+  budget_.Asked(MonotonicNs());
+}
+
+// Before the terminal is handed back: the answers still to come are read
+// here, not left for the shell.
+void TerminalHost::AwaitAnswers() {
+  const long long end = MonotonicNs() + LAST_ANSWER_WAIT_MS * 1000000LL;
+  while (budget_.Outstanding() > 0 && MonotonicNs() < end) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, 20) < 0 && errno != EINTR) break;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) break;
+    wint_t value = 0;
+    int status;
+    while ((status = get_wch(&value)) != ERR)
+      if (status == KEY_CODE_YES && value == STATUS_ANSWER_KEY) budget_.Answered();
+  }
+}
+
 void TerminalHost::PlaceScreen() {
   originRow_ = LINES > SHADOW_ROWS ? (LINES - SHADOW_ROWS) / 2 : 0;
   originColumn_ = COLS > GRID_COLUMNS ? (COLS - GRID_COLUMNS) / 2 : 0;
@@ -540,6 +589,7 @@ void TerminalHost::Suspend() {
   // and the shell's modes back; the saved settings make sure of the rest.
   const bool screen = screen_ != nullptr && Shared.screenTaken;
   if (screen) {
+    AwaitAnswers();
     endwin();
     ClearIfNoAlternateScreen();
     tcsetattr(Shared.outFd, TCSADRAIN, &Shared.outSaved);
@@ -599,6 +649,7 @@ void TerminalHost::ClearIfNoAlternateScreen() { WriteAll(Shared.clearBytes, Shar
 
 void TerminalHost::LeaveScreen() {
   if (!screen_) return;
+  AwaitAnswers();
   endwin();
   ClearIfNoAlternateScreen();
   delscreen(screen_);
@@ -675,10 +726,19 @@ void TerminalHost::Service() {
   }
   if (!redirected_) DrainKeys();
   if (Shared.suspendWanted) Suspend();
-  if (surface_ && (pending_ || wholeScreen_) && MonotonicNs() >= nextFrameNs_) DrawFrame();
+  if (surface_ && (pending_ || wholeScreen_) && MonotonicNs() >= nextFrameNs_ &&
+      budget_.MayWrite(MonotonicNs()))
+    DrawFrame();
 }
 
 void TerminalHost::DrainKeys() {
+  // A key lost to a full type-ahead buffer beeps, as on the PC.
+  const unsigned lostBefore = keys_.lost;
+  DrainKeysFromCurses();
+  if (keys_.lost != lostBefore) Bell();
+}
+
+void TerminalHost::DrainKeysFromCurses() {
   wint_t value = 0;
   int status;
   // Keys after a Ctrl+Z wait until the program is back.
@@ -704,6 +764,10 @@ void TerminalHost::DrainKeys() {
 
 void TerminalHost::Take(int status, wint_t value) {
   if (status == KEY_CODE_YES && value == KEY_RESIZE) return;
+  if (status == KEY_CODE_YES && value == STATUS_ANSWER_KEY) {
+    budget_.Answered();
+    return;
+  }
   if (status == OK && interruptByte_ >= 0 && value == static_cast<wint_t>(interruptByte_)) {
     SignalAsTheTerminalWould(SIGINT);
     return;
@@ -789,6 +853,7 @@ void TerminalHost::DrawFrame() {
   if (any) {
     wnoutrefresh(stdscr);
     doupdate();
+    if (budget_.Asking()) Ask();
   }
   wholeScreen_ = false;
   pending_ = false;

@@ -34,7 +34,10 @@ class WebHost final : public Host {
   void Finish(int status);
 
   // From the keydown callback: a key for the type-ahead buffer.
-  void TakeKey(const KeyCode& key) { queue_.Push(key); }
+  // A key lost to a full type-ahead buffer beeps, as on the PC.
+  void TakeKey(const KeyCode& key) {
+    if (!queue_.Push(key)) Bell();
+  }
 
   // From a button of the page's keypad, by its key's replay token: the same
   // key the keyboard gives, into the same buffer. False for an unknown token.

@@ -787,5 +787,71 @@ TEST(TerminalPresentation, RestsBetweenFrames) {
   ExpectGivenBack(pane);
 }
 
+// ESC is ESC even when the next key follows soon after: only ESC and a key
+// that arrive together (a terminal's Alt prefix) are Alt with that key. Half
+// a second apart, as a hurried user types, the program must end on the ESC.
+TEST(TerminalEscape, EndsEvenWhenAnotherKeyFollowsSoon) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Pane pane("escape_then_key", 80, 60, PROGRAM);
+  ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }));
+  pane.Keys("x");
+  ASSERT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"Importo"); }));
+  pane.Keys("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  pane.Keys("1");
+  ExpectGivenBack(pane);
+  EXPECT_EQ(pane.Status(), 0);
+}
+
+// Keys that come faster than the program takes them wait in its type-ahead
+// buffer of 15; the PC beeps for each key a full buffer loses, and so must
+// the terminal (tmux marks the window of a detached session that rang).
+// The keys are ones the program ignores, which never beep of themselves.
+TEST(TerminalTypeAhead, KeyLostToAFullBufferBeeps) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Pane pane("type_ahead_full", 80, 60, PROGRAM);
+  ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }));
+  pane.Keys("x");
+  ASSERT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"Importo"); }));
+  ASSERT_EQ(pane.Show("#{window_bell_flag}"), "0") << "a beep before any key was lost";
+  // Twenty at once, in one write to the terminal: five more than the buffer.
+  pane.Keys("-l xxxxxxxxxxxxxxxxxxxx");
+  EXPECT_TRUE(WaitUntil([&] { return pane.Show("#{window_bell_flag}") == "1"; }, 10))
+      << "no beep for the keys lost";
+  pane.Keys("Escape");
+  ExpectGivenBack(pane);
+  EXPECT_EQ(pane.Status(), 0);
+}
+
+#ifdef NUS_SLOW_LINK
+// Over a line of 9600 baud (960 bytes a second) whose buffers take whatever
+// is written, as a remote login's do: the idle work screen alone (the
+// flashing address) would outrun the line, and a key's effect would come out
+// behind everything queued before it, later and later. A digit typed on the
+// work screen must show within a few seconds (a tenth of a second, in fact,
+// once the line is not behind), where it took most of a minute.
+TEST(TerminalSlowLink, DigitShowsSoonAt9600Baud) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Pane pane("slow_link", 80, 60, std::string("'" NUS_SLOW_LINK "' 960 ") + PROGRAM);
+  ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }, 60));
+  pane.Keys("x");
+  // The whole work screen has to cross the line first: 20 s or so.
+  ASSERT_TRUE(
+      WaitUntil([&] { return RowHas(pane, 14, U"Importo") && RowHas(pane, 33, U"versione"); }, 180))
+      << "no work screen";
+  // Some seconds of the idle screen, which used to pile up on the line.
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  pane.Keys("7");
+  EXPECT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"0.07"); }, 10))
+      << "the digit did not show within 10 s";
+  pane.Keys("8");
+  EXPECT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"0.78"); }, 10))
+      << "the second digit did not show within 10 s";
+  pane.Keys("Escape");
+  ExpectGivenBack(pane);
+  EXPECT_EQ(pane.Status(), 0);
+}
+#endif
+
 }  // namespace
 #endif
