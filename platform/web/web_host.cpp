@@ -109,10 +109,14 @@ void WebHost::SetArea(int width, int height) {
 }
 
 void WebHost::UpdateScreenReader() {
+  // The presentation's letters change many times a second and mean nothing
+  // read one by one: the page says instead that any key ends it, and the
+  // text copy starts with the form.
+  if (!formSeen_) formSeen_ = FormOnScreen(*surface_);
   // The text copy changes only when a character does: the work screen's
   // passes repaint the same text, and the flashing address only its colour.
   ReadShadowText(*surface_, readText_);
-  if (std::memcmp(&readText_, &shownText_, sizeof readText_) != 0) {
+  if (formSeen_ && std::memcmp(&readText_, &shownText_, sizeof readText_) != 0) {
     shownText_ = readText_;
     size_t n = FormatScreenText(shownText_, screenText_);
     nus_web_screen_text(screenText_, static_cast<int>(n));
@@ -120,7 +124,7 @@ void WebHost::UpdateScreenReader() {
   // The first frame after keys were taken shows their effect.
   if (announcedKeys_ != keysTaken_) {
     announcedKeys_ = keysTaken_;
-    size_t n = DescribeActiveField(*surface_, spokenChange_, announcement_);
+    size_t n = DescribeActiveField(*surface_, spoken_, announcement_);
     if (n > 0) nus_web_announce(announcement_, static_cast<int>(n));
   }
 }

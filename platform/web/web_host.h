@@ -80,9 +80,12 @@ class WebHost final : public Host {
   ShadowText shownText_;
   ShadowText readText_;
   char screenText_[SCREEN_TEXT_CAPACITY];
-  SpokenChange spokenChange_;
+  SpokenState spoken_;
   char announcement_[ANNOUNCEMENT_CAPACITY];
   uint32_t announcedKeys_ = 0;
+  // The work screen's form has been shown: until then (the presentation)
+  // the text copy is not handed on.
+  bool formSeen_ = false;
 };
 
 }  // namespace nus

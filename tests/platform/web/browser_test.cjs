@@ -566,12 +566,13 @@ async function main() {
     // Any key ends it; "x" means nothing on the work screen either, so the
     // result is the same if the presentation had already run its course.
     await pressAll(page, END_PRESENTATION);
-    // After a digit the live region says the active field and its amounts.
+    // The keys' field has the focus: a screen reader hands it every key.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
+    // After a digit the live region says the active field's new figures.
     await pressAll(page, SALE.slice(0, 1));
     await waitForKeysShown(page, 2);
     assert.equal(await page.getAttribute('#spoken', 'aria-live'), 'polite');
-    assert.equal(await page.textContent('#spoken'),
-                 'Campo attivo A in euro, importo da pagare: 0.01 euro, 19 lire.');
+    assert.equal(await page.textContent('#spoken'), '0,01 euro, 19 lire.');
     await pressAll(page, SALE.slice(1));
     let taken = END_PRESENTATION.length + SALE.length;
     await waitForKeysShown(page, taken);
@@ -594,7 +595,7 @@ async function main() {
                         'B1) Parte contanti in EURO 20.00 in LIRE 38725',
                         'B2) Parte contanti in EURO 2.58 in LIRE 5000',
                         'Resto in EURO 10.08 in LIRE 19522',
-                        'Campo attivo B1 in euro, parte contanti: 20.00 euro, 38725 lire.']) {
+                        'B1, parte contanti, in euro: 20,00 euro, 38725 lire.']) {
       assert.ok(folded.includes(line), `the accessibility tree holds "${line}"`);
     }
     const shadow = await page.textContent('#screen-text');
