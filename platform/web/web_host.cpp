@@ -24,6 +24,7 @@ void nus_web_program_ended(int status);
 void nus_web_screen_text(const char* text, int length);
 void nus_web_announce(const char* text, int length);
 int nus_web_alt_graph();
+int nus_web_less_motion();
 }
 
 namespace nus {
@@ -122,10 +123,13 @@ void WebHost::UpdateScreenReader() {
     nus_web_screen_text(screenText_, static_cast<int>(n));
   }
   // The first frame after keys were taken shows their effect.
+  // (A key that ends the presentation is said once the form stands.)
   if (announcedKeys_ != keysTaken_) {
-    announcedKeys_ = keysTaken_;
     size_t n = DescribeActiveField(*surface_, spoken_, announcement_);
-    if (n > 0) nus_web_announce(announcement_, static_cast<int>(n));
+    if (n > 0) {
+      announcedKeys_ = keysTaken_;
+      nus_web_announce(announcement_, static_cast<int>(n));
+    }
   }
 }
 
@@ -168,6 +172,8 @@ TimeOfDay WebHost::Now() {
 }
 
 void WebHost::Bell() { nus_web_beep(BELL_HZ, BELL_SECONDS); }
+
+bool WebHost::LessMotionWanted() { return nus_web_less_motion() != 0; }
 
 void WebHost::WriteReport(std::string_view text) {
   nus_web_write_report(text.data(), static_cast<int>(text.size()));

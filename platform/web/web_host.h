@@ -26,6 +26,8 @@ class WebHost final : public Host {
   KeyRead ReadKey(KeyCode& key) override;
   TimeOfDay Now() override;
   void Bell() override;
+  // The page's prefers-reduced-motion, asked at each work-screen start.
+  bool LessMotionWanted() override;
   bool KeysRedirected() override { return false; }
   void WriteReport(std::string_view text) override;
   void RestoreDisplay() override;
