@@ -559,7 +559,21 @@ const SIZES = {
   size_1920x947: { width: 1920, height: 947, dpr: 1 },
   size_1536x758: { width: 1536, height: 758, dpr: 1.25 },
   size_1280x960: { width: 1280, height: 960, dpr: 1 },
+  // A 1366 x 768 screen zoomed to 300 % and to 400 %.
+  size_455x256_zoomed: { width: 455, height: 256, dpr: 3 },
+  size_341x192_zoomed: { width: 341, height: 192, dpr: 4 },
 };
+
+// The buttons in their corner or below, never over the picture's text (the
+// help pages reach row 53 of 60).
+function buttonsClear(page) {
+  return page.evaluate(() => {
+    const r = devicePixelRatio, p = window.nusteligon.picture;
+    const b = document.getElementById('controls').getBoundingClientRect();
+    return b.left * r >= p.x + p.width || b.right * r <= p.x ||
+           b.top * r >= p.y + p.height - 56 * p.height / 480;
+  });
+}
 
 async function checkOneSize(t, size) {
   const { browser, url } = t;
@@ -567,6 +581,9 @@ async function checkOneSize(t, size) {
   const sizeFigures = t.figures;
   const { page: sized, context, name, expected } =
     await checkSize(browser, url, glyphs, sizeFigures, size);
+  if (!size.touch) {
+    assert.ok(await buttonsClear(sized), `${name}: the buttons cover no text of the picture`);
+  }
   if (size.touch) {
     await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}.png`) });
     // A new build offered on a phone leaves the sale's amounts in sight.
@@ -575,6 +592,8 @@ async function checkOneSize(t, size) {
     await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}-update.png`) });
     await sized.tap('#update-later');
     assert.equal(await sized.isVisible('#update-box'), false);
+    // The focus is back in the keys' field, where a screen reader hands keys on.
+    assert.equal(await sized.evaluate(() => document.activeElement.id), 'keys');
     // Hidden, the keypad leaves the whole page to the screen; the
     // buttons stand in a corner clear of the picture.
     const area = () => `${window.nusteligon.picture.areaWidth}x${window.nusteligon.picture.areaHeight}`;
@@ -582,12 +601,7 @@ async function checkOneSize(t, size) {
     await sized.tap('#keypad-toggle');
     await sized.waitForFunction(`(${area})() !== ${JSON.stringify(before)}`);
     const hidden = await checkLayout(sized, `${name}, the keypad hidden`);
-    const clear = await sized.evaluate(() => {
-      const r = devicePixelRatio, p = window.nusteligon.picture;
-      const b = document.getElementById('controls').getBoundingClientRect();
-      return b.left * r >= p.x + p.width || b.top * r >= p.y + p.height - 56 * p.height / 480;
-    });
-    assert.ok(clear, `${name}: the buttons cover no text of the picture`);
+    assert.ok(await buttonsClear(sized), `${name}: the buttons cover no text of the picture`);
     await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}-hidden.png`) });
     sizeFigures.push(`${name}, the keypad hidden: canvas ${hidden.canvasPixels.join('x')}, picture ` +
                      `${hidden.picture.width}x${hidden.picture.height}`);
@@ -1126,129 +1140,6 @@ const STEPS = {
 };
 for (const [name, size] of Object.entries(SIZES)) STEPS[name] = (t) => checkOneSize(t, size);
 
-    // At the sizes and densities of today's screens the canvas fills the
-    // page's free area by the rule, in device pixels, shows on screen one
-    // for one, and every digit reads right.
-    const glyphs = digitGlyphs();
-    const SIZES = [
-      { width: 360, height: 640, dpr: 1.5, touch: true },
-      { width: 844, height: 390, dpr: 3, touch: true },
-      { width: 390, height: 844, dpr: 3, touch: true },
-      { width: 600, height: 450, dpr: 1 },
-      { width: 1920, height: 947, dpr: 1 },
-      { width: 1536, height: 758, dpr: 1.25 },
-      { width: 1280, height: 960, dpr: 1 },
-      // A 1366 x 768 screen zoomed to 300 % and to 400 %.
-      { width: 455, height: 256, dpr: 3 },
-      { width: 341, height: 192, dpr: 4 },
-    ];
-    // The buttons in their corner or below, never over the picture's text
-    // (the help pages reach row 53 of 60).
-    const buttonsClear = (page) => page.evaluate(() => {
-      const r = devicePixelRatio, p = window.nusteligon.picture;
-      const b = document.getElementById('controls').getBoundingClientRect();
-      return b.left * r >= p.x + p.width || b.right * r <= p.x ||
-             b.top * r >= p.y + p.height - 56 * p.height / 480;
-    });
-    const sizeFigures = [];
-    for (const size of SIZES) {
-      const { page: sized, context, name, expected } =
-        await checkSize(browser, url, glyphs, sizeFigures, size);
-      if (!size.touch) {
-        assert.ok(await buttonsClear(sized), `${name}: the buttons cover no text of the picture`);
-      }
-      if (size.touch) {
-        await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}.png`) });
-        // A new build offered on a phone leaves the sale's amounts in sight.
-        await sized.evaluate(() => window.nusteligon.offerUpdate());
-        await checkNoticeClear(sized, name);
-        await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}-update.png`) });
-        await sized.tap('#update-later');
-        assert.equal(await sized.isVisible('#update-box'), false);
-        // The focus is back in the keys' field, where a screen reader hands keys on.
-        assert.equal(await sized.evaluate(() => document.activeElement.id), 'keys');
-        // Hidden, the keypad leaves the whole page to the screen; the
-        // buttons stand in a corner clear of the picture.
-        const area = () => `${window.nusteligon.picture.areaWidth}x${window.nusteligon.picture.areaHeight}`;
-        const before = await sized.evaluate(area);
-        await sized.tap('#keypad-toggle');
-        await sized.waitForFunction(`(${area})() !== ${JSON.stringify(before)}`);
-        const hidden = await checkLayout(sized, `${name}, the keypad hidden`);
-        assert.ok(await buttonsClear(sized), `${name}: the buttons cover no text of the picture`);
-        await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}-hidden.png`) });
-        sizeFigures.push(`${name}, the keypad hidden: canvas ${hidden.canvasPixels.join('x')}, picture ` +
-                         `${hidden.picture.width}x${hidden.picture.height}`);
-        await sized.tap('#keypad-toggle');
-        await sized.waitForFunction(`(${area})() === ${JSON.stringify(before)}`);
-      }
-      if (size.width === 360) {
-        // The pixel ratio changes alone (a zoom with the page's size kept, a
-        // move to a denser screen): the canvas takes the new device pixels.
-        const cdp = await context.newCDPSession(sized);
-        await cdp.send('Emulation.setDeviceMetricsOverride',
-                       { width: 360, height: 640, deviceScaleFactor: 2, mobile: true });
-        await sized.waitForFunction(() => window.devicePixelRatio === 2);
-        await sized.waitForFunction(() => window.nusteligon.picture.areaWidth === 720, null,
-                                    { timeout: 5000 });
-        const denser = await checkLayout(sized, `${name} at density 2`);
-        checkDigitCells(`${name} at density 2`, await readCanvas(sized), denser.picture, expected, glyphs);
-        sizeFigures.push(`${name} at density 2: canvas ${denser.canvasPixels.join('x')}, picture ` +
-                         `${denser.picture.width}x${denser.picture.height}`);
-      }
-      if (size.width === 844) {
-        // Turned upright: laid out again, the picture scaled again.
-        await sized.setViewportSize({ width: 390, height: 844 });
-        await sized.waitForFunction(() => window.nusteligon.layout.place === 'below');
-        await sized.waitForFunction(() => window.nusteligon.picture.areaWidth === 1170);
-        const turned = await checkLayout(sized, `${name} turned upright`);
-        checkDigitCells(`${name} turned`, await readCanvas(sized), turned.picture, expected, glyphs);
-        sizeFigures.push(`${name} turned upright: canvas ${turned.canvasPixels.join('x')}, picture ` +
-                         `${turned.picture.width}x${turned.picture.height}`);
-      }
-      if (size.width === 1920) {
-        // Zoomed to 150 %: the page is 1280 x 631 CSS pixels at 1.5 device
-        // pixels each. Without the keypad the picture keeps the window's
-        // device pixels; with it, the keys grow and the picture takes the
-        // rest.
-        const cdp = await context.newCDPSession(sized);
-        await cdp.send('Emulation.setDeviceMetricsOverride',
-                       { width: 1280, height: 631, deviceScaleFactor: 1.5, mobile: false });
-        await sized.waitForFunction(() => window.devicePixelRatio === 1.5);
-        await sized.waitForFunction(() => window.nusteligon.picture.areaWidth === 1920);
-        const zoomed = await checkLayout(sized, `${name} zoomed to 150%`);
-        await sized.click('#keypad-toggle');
-        await sized.waitForFunction(() => window.nusteligon.picture.areaWidth < 1900);
-        const zoomedKeys = await checkLayout(sized, `${name} zoomed, with the keypad`);
-        checkDigitCells(`${name} zoomed`, await readCanvas(sized), zoomedKeys.picture, expected, glyphs);
-        await cdp.send('Emulation.setDeviceMetricsOverride',
-                       { width: 1920, height: 947, deviceScaleFactor: 1, mobile: false });
-        await sized.waitForFunction(() => window.devicePixelRatio === 1);
-        await sized.waitForFunction((w) => window.nusteligon.picture.areaWidth !== w,
-                                    zoomedKeys.picture.areaWidth);
-        const unzoomedKeys = await checkLayout(sized, `${name} at 100%, with the keypad`);
-        sizeFigures.push(`${name} zoomed to 150%: picture ${zoomed.picture.width}x${zoomed.picture.height}; ` +
-                         `with the keypad at 150% ${zoomedKeys.picture.width}x${zoomedKeys.picture.height} ` +
-                         `(keys ${zoomedKeys.keys[0].w} CSS px), at 100% ` +
-                         `${unzoomedKeys.picture.width}x${unzoomedKeys.picture.height}`);
-      }
-      await context.close();
-    }
-
-    const siteFiles = fs.readdirSync(siteDir).sort();
-    const site = siteFiles.map((f) => sizeOf(path.join(siteDir, f)))
-      .reduce((a, b) => ({ plain: a.plain + b.plain, gzip: a.gzip + b.gzip }), { plain: 0, gzip: 0 });
-    figures.push(`time from navigation to the first frame: site ${firstFrameMs.toFixed(1)} ms, ` +
-                 `single file ${singleFirstFrameMs.toFixed(1)} ms`);
-    figures.push(`idle work screen over ${wall.toFixed(2)} s: main thread busy ` +
-                 `${(100 * (m1.task - m0.task) / wall).toFixed(1)}% (script ` +
-                 `${(100 * (m1.script - m0.script) / wall).toFixed(1)}%), ` +
-                 `${((idleFrames1 - idleFrames0) / wall).toFixed(1)} frames/s; floor (a bare ` +
-                 `60 Hz full-canvas putImageData loop) ${(100 * floorBusy).toFixed(1)}%, ratio ` +
-                 `${((m1.task - m0.task) / wall / floorBusy).toFixed(2)}`);
-    for (const f of siteFiles) figures.push(sizeLine(`site/${f}`, sizeOf(path.join(siteDir, f))));
-    figures.push(sizeLine(`the site (${siteFiles.length} files)`, site));
-    figures.push(sizeLine('nusteligon.html', sizeOf(singleFile)));
-    figures.push(...sizeFigures);
 async function main() {
   const run = Object.hasOwn(STEPS, stepName) ? STEPS[stepName] : null;
   if (!run) {
