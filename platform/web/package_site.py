@@ -20,7 +20,10 @@ import sys
 NAME = "NUSTELIGON in lire ed euro"
 SHORT_NAME = "NUSTELIGON"
 THEME = "#000000"
-ICONS = [("icon-192.png", 192), ("icon-512.png", 512)]
+# (file, size, purpose): a maskable icon has its drawing inside the circle a
+# launcher may cut it to.
+ICONS = [("icon-192.png", 192, "any"), ("icon-512.png", 512, "any"),
+         ("icon-512-maskable.png", 512, "maskable")]
 FAVICON = "favicon-32.png"
 # The page with everything inside, offered by the site for download; not kept
 # by the service worker, since the site runs offline without it.
@@ -28,7 +31,7 @@ ONE_FILE_PAGE = "nusteligon.html"
 # What the service worker keeps, in the order it fetches them. "./" is the
 # start address a home-screen icon opens.
 CACHED = ["./", "index.html", "nusteligon.js", "nusteligon.wasm", "manifest.webmanifest",
-          FAVICON] + [name for name, _ in ICONS]
+          FAVICON] + [name for name, _, _ in ICONS]
 
 SCRIPT_TAG = '<script src="nusteligon.js" async></script>'
 SITE_ONLY = re.compile(r"[ \t]*<!-- site only -->.*?<!-- end of site only -->\n", re.S)
@@ -51,8 +54,8 @@ def manifest():
         "display": "standalone",
         "background_color": THEME,
         "theme_color": THEME,
-        "icons": [{"src": name, "sizes": f"{size}x{size}", "type": "image/png", "purpose": "any"}
-                  for name, size in ICONS],
+        "icons": [{"src": name, "sizes": f"{size}x{size}", "type": "image/png", "purpose": purpose}
+                  for name, size, purpose in ICONS],
     }, indent=2) + "\n"
 
 

@@ -24,6 +24,7 @@ void nus_web_program_ended(int status);
 void nus_web_screen_text(const char* text, int length);
 void nus_web_announce(const char* text, int length);
 int nus_web_alt_graph();
+int nus_web_less_motion();
 }
 
 namespace nus {
@@ -109,19 +110,26 @@ void WebHost::SetArea(int width, int height) {
 }
 
 void WebHost::UpdateScreenReader() {
+  // The presentation's letters change many times a second and mean nothing
+  // read one by one: the page says instead that any key ends it, and the
+  // text copy starts with the form.
+  if (!formSeen_) formSeen_ = FormOnScreen(*surface_);
   // The text copy changes only when a character does: the work screen's
   // passes repaint the same text, and the flashing address only its colour.
   ReadShadowText(*surface_, readText_);
-  if (std::memcmp(&readText_, &pageText_, sizeof readText_) != 0) {
+  if (formSeen_ && std::memcmp(&readText_, &pageText_, sizeof readText_) != 0) {
     pageText_ = readText_;
     size_t n = FormatScreenText(pageText_, screenText_);
     nus_web_screen_text(screenText_, static_cast<int>(n));
   }
   // The first frame after keys were taken shows their effect.
+  // (A key that ends the presentation is said once the form stands.)
   if (announcedKeys_ != keysTaken_) {
-    announcedKeys_ = keysTaken_;
-    size_t n = DescribeActiveField(*surface_, spokenChange_, announcement_);
-    if (n > 0) nus_web_announce(announcement_, static_cast<int>(n));
+    size_t n = DescribeActiveField(*surface_, spoken_, announcement_);
+    if (n > 0) {
+      announcedKeys_ = keysTaken_;
+      nus_web_announce(announcement_, static_cast<int>(n));
+    }
   }
 }
 
@@ -164,6 +172,8 @@ TimeOfDay WebHost::Now() {
 }
 
 void WebHost::Bell() { nus_web_beep(BELL_HZ, BELL_SECONDS); }
+
+bool WebHost::LessMotionWanted() { return nus_web_less_motion() != 0; }
 
 void WebHost::WriteReport(std::string_view text) {
   nus_web_write_report(text.data(), static_cast<int>(text.size()));

@@ -26,6 +26,8 @@ class WebHost final : public Host {
   KeyRead ReadKey(KeyCode& key) override;
   TimeOfDay Now() override;
   void Bell() override;
+  // The page's prefers-reduced-motion, asked at each work-screen start.
+  bool LessMotionWanted() override;
   bool KeysRedirected() override { return false; }
   void WriteReport(std::string_view text) override;
   void RestoreDisplay() override;
@@ -83,9 +85,12 @@ class WebHost final : public Host {
   ShadowText pageText_;
   ShadowText readText_;
   char screenText_[SCREEN_TEXT_CAPACITY];
-  SpokenChange spokenChange_;
+  SpokenState spoken_;
   char announcement_[ANNOUNCEMENT_CAPACITY];
   uint32_t announcedKeys_ = 0;
+  // The work screen's form has been shown: until then (the presentation)
+  // the text copy is not handed on.
+  bool formSeen_ = false;
 };
 
 }  // namespace nus

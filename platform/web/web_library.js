@@ -13,6 +13,11 @@ mergeInto(LibraryManager.library, {
     return Module.nusAltGraph ? 1 : 0;
   },
 
+  // The user has asked the system for less motion on screen.
+  nus_web_less_motion: function () {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+  },
+
   nus_web_enter_display: function () {
     var page = window.nusteligon;
     return page && page.enterDisplay() ? 1 : 0;

@@ -460,7 +460,11 @@ async function checkLayout(page, name) {
   assert.equal(layout.canvas.y, 0);
   checkRule(name, layout.picture, layout.canvasPixels[0], layout.canvasPixels[1]);
   const free = { w: width, h: height };
-  if (!layout.keypadShown) {
+  if (layout.place && layout.place.place === 'controls-below') {
+    // Zoomed far in: the buttons' row below the picture, the canvas above it.
+    assert.ok(inside(layout.panel) && layout.panel.y >= layout.canvas.h - 0.5,
+              `${name}: the buttons ${JSON.stringify(layout.panel)} stand below the canvas`);
+  } else if (!layout.keypadShown) {
     // The whole page.
     assert.ok(Math.abs(layout.canvas.w - width) < 0.5 && Math.abs(layout.canvas.h - height) < 0.5,
               `${name}: without the keypad the canvas ${JSON.stringify(layout.canvas)} fills the page`);
@@ -555,7 +559,21 @@ const SIZES = {
   size_1920x947: { width: 1920, height: 947, dpr: 1 },
   size_1536x758: { width: 1536, height: 758, dpr: 1.25 },
   size_1280x960: { width: 1280, height: 960, dpr: 1 },
+  // A 1366 x 768 screen zoomed to 300 % and to 400 %.
+  size_455x256_zoomed: { width: 455, height: 256, dpr: 3 },
+  size_341x192_zoomed: { width: 341, height: 192, dpr: 4 },
 };
+
+// The buttons in their corner or below, never over the picture's text (the
+// help pages reach row 53 of 60).
+function buttonsClear(page) {
+  return page.evaluate(() => {
+    const r = devicePixelRatio, p = window.nusteligon.picture;
+    const b = document.getElementById('controls').getBoundingClientRect();
+    return b.left * r >= p.x + p.width || b.right * r <= p.x ||
+           b.top * r >= p.y + p.height - 56 * p.height / 480;
+  });
+}
 
 async function checkOneSize(t, size) {
   const { browser, url } = t;
@@ -563,6 +581,9 @@ async function checkOneSize(t, size) {
   const sizeFigures = t.figures;
   const { page: sized, context, name, expected } =
     await checkSize(browser, url, glyphs, sizeFigures, size);
+  if (!size.touch) {
+    assert.ok(await buttonsClear(sized), `${name}: the buttons cover no text of the picture`);
+  }
   if (size.touch) {
     await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}.png`) });
     // A new build offered on a phone leaves the sale's amounts in sight.
@@ -571,6 +592,8 @@ async function checkOneSize(t, size) {
     await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}-update.png`) });
     await sized.tap('#update-later');
     assert.equal(await sized.isVisible('#update-box'), false);
+    // The focus is back in the keys' field, where a screen reader hands keys on.
+    assert.equal(await sized.evaluate(() => document.activeElement.id), 'keys');
     // Hidden, the keypad leaves the whole page to the screen; the
     // buttons stand in a corner clear of the picture.
     const area = () => `${window.nusteligon.picture.areaWidth}x${window.nusteligon.picture.areaHeight}`;
@@ -578,12 +601,7 @@ async function checkOneSize(t, size) {
     await sized.tap('#keypad-toggle');
     await sized.waitForFunction(`(${area})() !== ${JSON.stringify(before)}`);
     const hidden = await checkLayout(sized, `${name}, the keypad hidden`);
-    const clear = await sized.evaluate(() => {
-      const r = devicePixelRatio, p = window.nusteligon.picture;
-      const b = document.getElementById('controls').getBoundingClientRect();
-      return b.left * r >= p.x + p.width || b.top * r >= p.y + p.height - 56 * p.height / 480;
-    });
-    assert.ok(clear, `${name}: the buttons cover no text of the picture`);
+    assert.ok(await buttonsClear(sized), `${name}: the buttons cover no text of the picture`);
     await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}-hidden.png`) });
     sizeFigures.push(`${name}, the keypad hidden: canvas ${hidden.canvasPixels.join('x')}, picture ` +
                      `${hidden.picture.width}x${hidden.picture.height}`);
@@ -671,12 +689,17 @@ const STEPS = {
     // Any key ends it; "x" means nothing on the work screen either, so the
     // result is the same if the presentation had already run its course.
     await pressAll(page, END_PRESENTATION);
-    // After a digit the live region says the active field and its amounts.
+    // The keys' field has the focus: a screen reader hands it every key.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
+    // The first sentence on the form names the field.
+    await page.waitForFunction(() => document.getElementById('spoken').textContent ===
+                               'A, importo da pagare, in euro: 0,00 euro, 0 lire.', null,
+                               { timeout: 20000 });
+    // After a digit the live region says the active field's new figures.
     await pressAll(page, SALE.slice(0, 1));
     await waitForKeysShown(page, 2);
     assert.equal(await page.getAttribute('#spoken', 'aria-live'), 'polite');
-    assert.equal(await page.textContent('#spoken'),
-                 'Campo attivo A in euro, importo da pagare: 0.01 euro, 19 lire.');
+    assert.equal(await page.textContent('#spoken'), '0,01 euro, 19 lire.');
     await pressAll(page, SALE.slice(1));
     let taken = END_PRESENTATION.length + SALE.length;
     await waitForKeysShown(page, taken);
@@ -699,7 +722,7 @@ const STEPS = {
                         'B1) Parte contanti in EURO 20.00 in LIRE 38725',
                         'B2) Parte contanti in EURO 2.58 in LIRE 5000',
                         'Resto in EURO 10.08 in LIRE 19522',
-                        'Campo attivo B1 in euro, parte contanti: 20.00 euro, 38725 lire.']) {
+                        'B1, parte contanti, in euro: 20,00 euro, 38725 lire.']) {
       assert.ok(folded.includes(line), `the accessibility tree holds "${line}"`);
     }
     const shadow = await page.textContent('#screen-text');
@@ -1002,11 +1025,15 @@ const STEPS = {
     const manifest = JSON.parse(fs.readFileSync(path.join(siteDir, 'manifest.webmanifest'), 'utf8'));
     assert.equal(manifest.display, 'standalone');
     assert.ok(manifest.name && manifest.short_name && manifest.start_url && manifest.theme_color);
-    assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
+    assert.deepEqual(manifest.icons.map((i) => [i.sizes, i.purpose]),
+                     [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']]);
     for (const icon of manifest.icons) {
       assert.deepEqual(pngSize(path.join(siteDir, icon.src)), icon.sizes.split('x').map(Number));
     }
     assert.deepEqual(pngSize(path.join(siteDir, 'favicon-32.png')), [32, 32]);
+    // What a search engine shows under the name.
+    assert.match(fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8'),
+                 /<meta name="description" content="[^"]{20,}">/);
     const siteFiles = fs.readdirSync(siteDir).sort();
     const site = siteFiles.map((f) => sizeOf(path.join(siteDir, f)))
       .reduce((a, b) => ({ plain: a.plain + b.plain, gzip: a.gzip + b.gzip }), { plain: 0, gzip: 0 });
