@@ -791,7 +791,7 @@ TEST(TerminalPresentation, RestsBetweenFrames) {
 // that arrive together (a terminal's Alt prefix) are Alt with that key. Half
 // a second apart, as a hurried user types, the program must end on the ESC.
 TEST(TerminalEscape, EndsEvenWhenAnotherKeyFollowsSoon) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
   Pane pane("escape_then_key", 80, 60, PROGRAM);
   ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }));
   pane.Keys("x");
@@ -808,7 +808,7 @@ TEST(TerminalEscape, EndsEvenWhenAnotherKeyFollowsSoon) {
 // the terminal (tmux marks the window of a detached session that rang).
 // The keys are ones the program ignores, which never beep of themselves.
 TEST(TerminalTypeAhead, KeyLostToAFullBufferBeeps) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
   Pane pane("type_ahead_full", 80, 60, PROGRAM);
   ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }));
   pane.Keys("x");
@@ -831,13 +831,14 @@ TEST(TerminalTypeAhead, KeyLostToAFullBufferBeeps) {
 // work screen must show within a few seconds (a tenth of a second, in fact,
 // once the line is not behind), where it took most of a minute.
 TEST(TerminalSlowLink, DigitShowsSoonAt9600Baud) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
   Pane pane("slow_link", 80, 60, std::string("'" NUS_SLOW_LINK "' 960 ") + PROGRAM);
   ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }, 60));
   pane.Keys("x");
   // The whole work screen has to cross the line first: 20 s or so.
-  ASSERT_TRUE(
-      WaitUntil([&] { return RowHas(pane, 14, U"Importo") && RowHas(pane, 33, U"versione"); }, 180))
+  ASSERT_TRUE(WaitUntil(
+      [&] { return RowHas(pane, 14, U"Importo") && RowHas(pane, 33, U"nusteligon.example"); },
+      180))
       << "no work screen";
   // Some seconds of the idle screen, which used to pile up on the line.
   std::this_thread::sleep_for(std::chrono::seconds(5));
