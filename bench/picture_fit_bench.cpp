@@ -29,8 +29,8 @@ const std::vector<unsigned char>& Picture() {
   return picture;
 }
 
-// Areas: 1280 x 960 (exact, twice), 1366 x 768 (sharp from once), 1920 x 1080
-// (sharp from twice), 640 x 400 (area, below once).
+// Areas: 1280 x 960 (exact, twice), 1366 x 768 (1.6 times), 1920 x 1080
+// (2.25 times), 640 x 400 (below once).
 void Areas(benchmark::internal::Benchmark* b) {
   b->Args({1280, 960})->Args({1366, 768})->Args({1920, 1080})->Args({640, 400});
 }

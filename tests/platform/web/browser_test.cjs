@@ -121,7 +121,7 @@ function checkRule(name, fit, areaWidth, areaHeight) {
             Math.abs(2 * fit.y + fit.height - areaHeight) <= 1, `${name}: centred`);
   assert.ok(fit.width + 4 > areaWidth || fit.height + 3 > areaHeight, `${name}: the largest that fits`);
   const scale = fit.width / WIDTH;
-  const filter = Number.isInteger(scale) ? 'exact' : scale > 1 ? 'sharp' : 'area';
+  const filter = Number.isInteger(scale) ? 'exact' : 'area';
   assert.equal(fit.filter, filter, `${name}: filter at ${scale}`);
 }
 
