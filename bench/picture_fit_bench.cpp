@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/sharp_bilinear.h"
-#include "platform/shared/picture_fit.h"
+#include "platform/shared/picture/picture_fit.h"
 
 namespace nus {
 namespace {

@@ -2,7 +2,7 @@
 // multiple of 640 x 480 that the usable area takes, or the scale asked for
 // when it fits; on a desktop too small for even once, the largest 4:3
 // picture that fits, shrunk by the scaling rule
-// (platform/shared/picture_fit.h) rather than cut off.
+// (platform/shared/picture/picture_fit.h) rather than cut off.
 #pragma once
 
 namespace nus {

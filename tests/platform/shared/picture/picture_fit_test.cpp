@@ -1,7 +1,7 @@
 // The one scaling rule of the window and the browser: where the picture
 // stands for every common screen, and that its pixels are the exact blocks
 // or the area coverage they should be.
-#include "platform/shared/picture_fit.h"
+#include "platform/shared/picture/picture_fit.h"
 
 #include <gtest/gtest.h>
 
