@@ -155,8 +155,17 @@ struct Axis {
 };
 
 // The working tables, kept from one frame to the next.
+// Picture rows blended across, kept while the device rows that cover them
+// are drawn: above one device pixel per picture pixel a picture row feeds
+// one to three device rows, and is blended across once for all of them.
+// Enough rows for every device row down to half size; a smaller picture
+// blends each device pixel on its own.
+constexpr int CACHED_ROWS = 4;
+
 struct Scaler {
   Axis across, down;
+  std::vector<uint32_t> rowLight;  // CACHED_ROWS rows of device pixels, three lights each
+  int cachedRow[CACHED_ROWS] = {};
 };
 
 Scaler Tables;
@@ -164,6 +173,8 @@ Scaler Tables;
 void Prepare(const PictureFit& fit) {
   Tables.across.Build(SCREEN_WIDTH, fit.width);
   Tables.down.Build(SCREEN_HEIGHT, fit.height);
+  const size_t cache = static_cast<size_t>(fit.width) * 3 * CACHED_ROWS;
+  if (Tables.rowLight.size() != cache) Tables.rowLight.assign(cache, 0);
 }
 
 void StorePixel(unsigned char* to, uint32_t r, uint32_t g, uint32_t b, FitBytes order) {
@@ -225,6 +236,8 @@ void ScaleArea(const unsigned char* rgb, int ox0, int oy0, int ox1, int oy1, uns
   const uint8_t* level = Encoder().level;
   const int* xSource = across.tapSource.data();
   const uint32_t* xWeight = across.tapWeight.data();
+  const size_t cacheRow = across.tapSource.empty() ? 0 : static_cast<size_t>(across.out) * 3;
+  std::fill(Tables.cachedRow, Tables.cachedRow + CACHED_ROWS, -1);  // the picture may have changed
   for (int oy = oy0; oy < oy1; ++oy) {
     unsigned char* line = out + static_cast<std::ptrdiff_t>(oy) * stride;
     const int firstY = down.begin[static_cast<size_t>(oy)];
@@ -232,6 +245,37 @@ void ScaleArea(const unsigned char* rgb, int ox0, int oy0, int ox1, int oy1, uns
     const unsigned char* top =
         rgb + static_cast<std::ptrdiff_t>(down.tapSource[static_cast<size_t>(firstY)]) *
                   SCREEN_WIDTH * 3;
+    if (rows > 1 && rows <= CACHED_ROWS) {
+      // Consecutive picture rows, so no two share a slot.
+      const uint32_t* light[CACHED_ROWS];
+      uint64_t wy[CACHED_ROWS];
+      for (int t = 0; t < rows; ++t) {
+        const int sy = down.tapSource[static_cast<size_t>(firstY + t)];
+        const int slot = sy % CACHED_ROWS;
+        uint32_t* cached = Tables.rowLight.data() + static_cast<size_t>(slot) * cacheRow;
+        if (Tables.cachedRow[slot] != sy) {
+          const unsigned char* row = rgb + static_cast<std::ptrdiff_t>(sy) * SCREEN_WIDTH * 3;
+          for (int ox = ox0; ox < ox1; ++ox) {
+            const int firstX = across.begin[static_cast<size_t>(ox)];
+            for (int c = 0; c < 3; ++c)
+              cached[ox * 3 + c] =
+                  RowLight(row, xSource + firstX, xWeight + firstX, across.Taps(ox), c);
+          }
+          Tables.cachedRow[slot] = sy;
+        }
+        light[t] = cached;
+        wy[t] = down.tapWeight[static_cast<size_t>(firstY + t)];
+      }
+      constexpr uint64_t total = uint64_t{ACROSS_TOTAL} * DOWN_TOTAL;
+      for (int ox = ox0; ox < ox1; ++ox) {
+        uint64_t sum[3] = {total / 2, total / 2, total / 2};
+        for (int t = 0; t < rows; ++t)
+          for (int c = 0; c < 3; ++c) sum[c] += wy[t] * light[t][ox * 3 + c];
+        StorePixel(line + ox * 4, level[sum[0] / total], level[sum[1] / total],
+                   level[sum[2] / total], order);
+      }
+      continue;
+    }
     for (int ox = ox0; ox < ox1; ++ox) {
       const int firstX = across.begin[static_cast<size_t>(ox)];
       const int taps = across.Taps(ox);
