@@ -161,6 +161,11 @@ struct Axis {
 // Enough rows for every device row down to half size; a smaller picture
 // blends each device pixel on its own.
 constexpr int CACHED_ROWS = 4;
+// The kept lights are divided by this much (at most 65535 x 80 each), so
+// that a device pixel's sum over the rows (weights adding up to 480) stays
+// inside 32 bits: 64-bit division is slow in WebAssembly. It costs under a
+// hundredth of a step of light.
+constexpr uint32_t CACHE_SCALE = 8;
 
 struct Scaler {
   Axis across, down;
@@ -248,7 +253,7 @@ void ScaleArea(const unsigned char* rgb, int ox0, int oy0, int ox1, int oy1, uns
     if (rows > 1 && rows <= CACHED_ROWS) {
       // Consecutive picture rows, so no two share a slot.
       const uint32_t* light[CACHED_ROWS];
-      uint64_t wy[CACHED_ROWS];
+      uint32_t wy[CACHED_ROWS];
       for (int t = 0; t < rows; ++t) {
         const int sy = down.tapSource[static_cast<size_t>(firstY + t)];
         const int slot = sy % CACHED_ROWS;
@@ -259,16 +264,18 @@ void ScaleArea(const unsigned char* rgb, int ox0, int oy0, int ox1, int oy1, uns
             const int firstX = across.begin[static_cast<size_t>(ox)];
             for (int c = 0; c < 3; ++c)
               cached[ox * 3 + c] =
-                  RowLight(row, xSource + firstX, xWeight + firstX, across.Taps(ox), c);
+                  (RowLight(row, xSource + firstX, xWeight + firstX, across.Taps(ox), c) +
+                   CACHE_SCALE / 2) /
+                  CACHE_SCALE;
           }
           Tables.cachedRow[slot] = sy;
         }
         light[t] = cached;
         wy[t] = down.tapWeight[static_cast<size_t>(firstY + t)];
       }
-      constexpr uint64_t total = uint64_t{ACROSS_TOTAL} * DOWN_TOTAL;
+      constexpr uint32_t total = ACROSS_TOTAL * DOWN_TOTAL / CACHE_SCALE;
       for (int ox = ox0; ox < ox1; ++ox) {
-        uint64_t sum[3] = {total / 2, total / 2, total / 2};
+        uint32_t sum[3] = {total / 2, total / 2, total / 2};
         for (int t = 0; t < rows; ++t)
           for (int c = 0; c < 3; ++c) sum[c] += wy[t] * light[t][ox * 3 + c];
         StorePixel(line + ox * 4, level[sum[0] / total], level[sum[1] / total],
