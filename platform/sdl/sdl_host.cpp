@@ -1,7 +1,8 @@
 // The window host. The window shows the surface at the display's refresh
-// rate at most, copying only the cells that changed since the last refresh:
-// the work screen redraws on every pass and its address changes colour every
-// time, so a whole-window copy per refresh would keep a core busy for nothing.
+// rate at most, scaling and copying only the rectangle of the picture that
+// changed since the last refresh (platform/shared/shown_picture.h): the work
+// screen redraws on every pass and its address changes colour every time, so
+// a whole-window copy per refresh would keep a core busy for nothing.
 // The picture is placed and scaled by the rule shared with the browser
 // (platform/shared/picture/picture_fit.h), drawn straight into X's own window
 // framebuffer: SDL's renderer has no area filter for pictures below 640 x
