@@ -154,7 +154,6 @@ struct Axis {
   }
 };
 
-// The working tables, kept from one frame to the next.
 // Picture rows blended across, kept while the device rows that cover them
 // are drawn: above one device pixel per picture pixel a picture row feeds
 // one to three device rows, and is blended across once for all of them.
@@ -167,6 +166,8 @@ constexpr int CACHED_ROWS = 4;
 // hundredth of a step of light.
 constexpr uint32_t CACHE_SCALE = 8;
 
+// The working tables, kept from one frame to the next (the kept rows only
+// within one call: the picture changes between calls).
 struct Scaler {
   Axis across, down;
   std::vector<uint32_t> rowLight;  // CACHED_ROWS rows of device pixels, three lights each
