@@ -154,6 +154,35 @@ class SdlHost final : public Host {
   unsigned keysArrived_ = 0;
 };
 
+// The window manager's frame is known only once the window is on view. A
+// window that fits the usable desktop bare but not with its frame is made
+// smaller, and the window is placed with its frame inside the usable area,
+// title bar and resize grip included. Returns the size the window has.
+constexpr int FRAME_WAIT_MS = 500, FRAME_POLL_MS = 5;
+
+WindowStart FrameOnDesktop(SDL_Window* window, const SDL_Rect& usable, int requested,
+                           const WindowStart& bare) {
+  if (usable.w <= 0 || usable.h <= 0) return bare;
+  // On X the window manager tells the frame (_NET_FRAME_EXTENTS) a moment
+  // after it has put the window on view, and SDL reads it as it comes; it is
+  // waited for a little, and only where a window manager runs to tell it.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  const bool told = XConnectionFd(window) >= 0 && WindowManagerRunning(window);
+  for (int waited = 0;; waited += FRAME_POLL_MS) {
+    SDL_PumpEvents();
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return bare;
+    if (!told || top + left + bottom + right > 0 || waited >= FRAME_WAIT_MS) break;
+    SDL_Delay(FRAME_POLL_MS);
+  }
+  const int roomWidth = usable.w - left - right, roomHeight = usable.h - top - bottom;
+  const WindowStart framed = StartingWindow(roomWidth, roomHeight, requested);
+  if (framed.width != bare.width || framed.height != bare.height)
+    SDL_SetWindowSize(window, framed.width, framed.height);
+  SDL_SetWindowPosition(window, usable.x + left + std::max(0, (roomWidth - framed.width) / 2),
+                        usable.y + top + std::max(0, (roomHeight - framed.height) / 2));
+  return framed;
+}
+
 bool SdlHost::EnterDisplay() {
   if (window_) return true;
   if (!sdlStarted_) {
@@ -167,24 +196,10 @@ bool SdlHost::EnterDisplay() {
   // with it the way to move or close it, off the screen.
   SDL_Rect usable{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
-  const WindowStart start = StartingWindow(usable.w, usable.h, options_.scale);
-  if (options_.scale > 0 && start.scale < options_.scale) {
-    if (start.scale > 0)
-      std::fprintf(stderr,
-                   "nusteligon: la scala %d (%d x %d) non entra nello spazio disponibile sullo "
-                   "schermo (%d x %d): la finestra si apre alla scala %d (%d x %d)\n",
-                   options_.scale, SCREEN_WIDTH * options_.scale, SCREEN_HEIGHT * options_.scale,
-                   usable.w, usable.h, start.scale, start.width, start.height);
-    else
-      std::fprintf(stderr,
-                   "nusteligon: la scala %d (%d x %d) non entra nello spazio disponibile sullo "
-                   "schermo (%d x %d): la finestra si apre a %d x %d, con l'immagine ridotta\n",
-                   options_.scale, SCREEN_WIDTH * options_.scale, SCREEN_HEIGHT * options_.scale,
-                   usable.w, usable.h, start.width, start.height);
-  }
+  const WindowStart bare = StartingWindow(usable.w, usable.h, options_.scale);
   const auto create = [&] {
     return SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            start.width, start.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                            bare.width, bare.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   };
   window_ = create();
   if (!window_) {
@@ -210,6 +225,21 @@ bool SdlHost::EnterDisplay() {
                    why.c_str());
       return false;
     }
+  }
+  const WindowStart start = FrameOnDesktop(window_, usable, options_.scale, bare);
+  if (options_.scale > 0 && start.scale < options_.scale) {
+    if (start.scale > 0)
+      std::fprintf(stderr,
+                   "nusteligon: la scala %d (%d x %d) non entra nello spazio disponibile sullo "
+                   "schermo (%d x %d): la finestra si apre alla scala %d (%d x %d)\n",
+                   options_.scale, SCREEN_WIDTH * options_.scale, SCREEN_HEIGHT * options_.scale,
+                   usable.w, usable.h, start.scale, start.width, start.height);
+    else
+      std::fprintf(stderr,
+                   "nusteligon: la scala %d (%d x %d) non entra nello spazio disponibile sullo "
+                   "schermo (%d x %d): la finestra si apre a %d x %d, con l'immagine ridotta\n",
+                   options_.scale, SCREEN_WIDTH * options_.scale, SCREEN_HEIGHT * options_.scale,
+                   usable.w, usable.h, start.width, start.height);
   }
   // Not smaller than once by hand, unless the desktop itself is smaller.
   SDL_SetWindowMinimumSize(window_, std::min(SCREEN_WIDTH, start.width),

@@ -140,6 +140,16 @@ bool WebHost::Tap(const char* token) {
   return mapped.deliver;
 }
 
+bool WebHost::TapPicture() {
+  // The presentation takes the first key there is; the calculator ignores a
+  // space, so one that arrives just after the presentation has ended by
+  // another key is lost harmlessly.
+  if (keysTaken_ != 0 || queue_.count != 0) return false;
+  nus_web_unlock_audio();
+  TakeKey(CharKey(' '));
+  return true;
+}
+
 void WebHost::RestUntilNextFrame() {
   PaintPending();
   double now = emscripten_get_now();

@@ -45,6 +45,11 @@ class WebHost final : public Host {
   // key the keyboard gives, into the same buffer. False for an unknown token.
   bool Tap(const char* token);
 
+  // From a tap (or a click) on the picture: while the presentation is on
+  // (no key taken or waiting yet) it ends it, as any key does; afterwards a
+  // tap on the picture is nothing. False when it was nothing.
+  bool TapPicture();
+
   // From the page, whenever the canvas's size in device pixels changes: the
   // picture is fitted to it and the whole canvas painted again at once (a
   // resized canvas is blank).

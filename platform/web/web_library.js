@@ -39,7 +39,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // Where the picture lies on the canvas and how it is scaled (device
-  // pixels; filter 0 exact whole-number blocks, 1 sharp, 2 area-averaged).
+  // pixels; filter 0 exact whole-number blocks, 1 area coverage).
   nus_web_picture_placed: function (x, y, width, height, wholeScale, filter) {
     window.nusteligon.picturePlaced(x, y, width, height, wholeScale, filter);
   },

@@ -14,6 +14,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int nus_web_tap(const char* token) {
   return BrowserHost.Tap(token) ? 1 : 0;
 }
 
+// The page calls this for a tap or a click on the picture.
+extern "C" EMSCRIPTEN_KEEPALIVE int nus_web_tap_picture() { return BrowserHost.TapPicture() ? 1 : 0; }
+
 // The page tells the canvas's size in device pixels, at the start and at
 // every change (a resize, a zoom, a turn of the phone, a keypad shown).
 extern "C" EMSCRIPTEN_KEEPALIVE void nus_web_set_area(int width, int height) {
