@@ -38,6 +38,7 @@
 #include "platform/shared/ending_signals.h"
 #include "platform/shared/host_options.h"
 #include "platform/shared/one_key.h"
+#include "platform/shared/presenter.h"
 #include "platform/shared/redirected_input.h"
 #include "platform/shared/shown_text.h"
 #include "platform/terminal/terminal_draw.h"
@@ -54,7 +55,8 @@ using term::TermCell;
 
 constexpr int NEEDED_ROWS = SHADOW_ROWS;
 constexpr int NEEDED_COLUMNS = GRID_COLUMNS;
-constexpr long long FRAME_NS = 1000000000LL / 60;
+// The terminal is drawn at most this often, whatever the program's pace.
+constexpr int FRAMES_PER_SECOND = 60;
 constexpr int ESC_DELAY_MS = 25;
 constexpr int REPORT_KEY_WAIT_MS = 50;
 
@@ -196,12 +198,6 @@ void WriteAll(const char* bytes, size_t length) {
   }
 }
 
-long long MonotonicNs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-
 bool EnvIs(const char* name, const char* a, const char* b) {
   const char* value = std::getenv(name);
   return value && (std::strcmp(value, a) == 0 || std::strcmp(value, b) == 0);
@@ -261,10 +257,7 @@ class TerminalHost final : public Host {
   TerminalHost& operator=(const TerminalHost&) = delete;
 
   bool EnterDisplay() override;
-  void Present(const GraphicsSurface& surface) override {
-    surface_ = &surface;
-    pending_ = true;
-  }
+  void Present(const GraphicsSurface& surface) override { presenter_.Take(surface); }
   KeyRead ReadKey(KeyCode& key) override;
   TimeOfDay Now() override;
   void Bell() override;
@@ -282,7 +275,6 @@ class TerminalHost final : public Host {
   void PlaceScreen();
   void DrawFrame();
   void PutCell(int row, int column, const TermCell& cell);
-  int MillisecondsToNextFrame() const;
   void WatchForHangUp(const pollfd& p);
   void LeaveScreen();
   void EnterReportKeyMode();
@@ -303,10 +295,9 @@ class TerminalHost final : public Host {
   attr_t activeMark_ = A_REVERSE;
   attr_t editableMark_ = A_BOLD;
 
-  const GraphicsSurface* surface_ = nullptr;
-  bool pending_ = false;  // surface handed over and not yet on view
-  bool wholeScreen_ = true;
-  long long nextFrameNs_ = 0;
+  // The surface handed over, whether it waits to be drawn, and the pacing.
+  Presenter presenter_{
+      FramePacing{NANOSECONDS_PER_SECOND / FRAMES_PER_SECOND, MonotonicNanoseconds}};
   // What the terminal shows, and the surface cells it was drawn from.
   TermCell drawn_[SHADOW_ROWS][GRID_COLUMNS] = {};
   ShadowCell drawnShadow_[SHADOW_ROWS][GRID_COLUMNS] = {};
@@ -466,8 +457,7 @@ bool TerminalHost::EnterDisplay() {
   ScreenTaken = 1;
 
   PlaceScreen();
-  wholeScreen_ = true;
-  nextFrameNs_ = MonotonicNs();
+  presenter_.Start();
   return true;
 }
 
@@ -547,19 +537,12 @@ void TerminalHost::LeaveScreen() {
   screen_ = nullptr;
   tcsetattr(OutFd, TCSADRAIN, &OutSaved);
   ScreenTaken = 0;
-  surface_ = nullptr;
-  pending_ = false;
+  presenter_.Stop();
 }
 
 void TerminalHost::RestoreDisplay() {
   LeaveScreen();
   LeaveOneKeyMode();
-}
-
-int TerminalHost::MillisecondsToNextFrame() const {
-  const long long left = nextFrameNs_ - MonotonicNs();
-  if (left <= 0) return 1;
-  return static_cast<int>((left + 999999) / 1000000);
 }
 
 void TerminalHost::WatchForHangUp(const pollfd& p) {
@@ -574,13 +557,13 @@ KeyRead TerminalHost::ReadKey(KeyCode& key) {
     // While no byte has come yet (a pipe), the screen still follows at its
     // frame rate.
     return ReadRedirectedKeyAtFrameRate(
-        key, [this] { Service(); }, [this] { return MillisecondsToNextFrame(); });
+        key, [this] { Service(); }, [this] { return presenter_.MillisecondsToNextFrame(); });
   }
   Service();
   if (keys_.Pop(key)) return KeyRead::Key;
   // Rest until a key comes or the next frame is due, whichever is first.
   pollfd p{STDIN_FILENO, POLLIN, 0};
-  if (poll(&p, 1, MillisecondsToNextFrame()) > 0) WatchForHangUp(p);
+  if (poll(&p, 1, presenter_.MillisecondsToNextFrame()) > 0) WatchForHangUp(p);
   Service();
   return keys_.Pop(key) ? KeyRead::Key : KeyRead::None;
 }
@@ -613,11 +596,11 @@ void TerminalHost::Service() {
     // centred on the new size.
     PlaceScreen();
     clearok(curscr, TRUE);
-    wholeScreen_ = true;
+    presenter_.RedrawWhole();
   }
   if (!redirected_) DrainKeys();
   if (SuspendWanted) Suspend();
-  if (surface_ && (pending_ || wholeScreen_) && MonotonicNs() >= nextFrameNs_) DrawFrame();
+  if (presenter_.Due()) DrawFrame();
 }
 
 void TerminalHost::DrainKeys() {
@@ -706,14 +689,15 @@ void TerminalHost::PutCell(int row, int column, const TermCell& cell) {
 }
 
 void TerminalHost::DrawFrame() {
-  const GraphicsSurface& s = *surface_;
+  const GraphicsSurface& s = *presenter_.Handed();
+  const bool wholeScreen = presenter_.WholeRedraw();
   const int rows = LINES - originRow_ < SHADOW_ROWS ? LINES - originRow_ : SHADOW_ROWS;
   const int columns = COLS - originColumn_ < GRID_COLUMNS ? COLS - originColumn_ : GRID_COLUMNS;
-  if (wholeScreen_) werase(stdscr);
-  bool any = wholeScreen_;
+  if (wholeScreen) werase(stdscr);
+  bool any = wholeScreen;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      bool same = !wholeScreen_ &&
+      bool same = !wholeScreen &&
                   std::memcmp(&drawnShadow_[r][c], &s.cells[r][c], sizeof(ShadowCell)) == 0;
       for (int y = r * 8; same && y < r * 8 + 8; ++y)
         same = std::memcmp(&drawnPixels_[y][c * 8], &s.pixels[y][c * 8], 8) == 0;
@@ -722,7 +706,7 @@ void TerminalHost::DrawFrame() {
       for (int y = r * 8; y < r * 8 + 8; ++y)
         std::memcpy(&drawnPixels_[y][c * 8], &s.pixels[y][c * 8], 8);
       const TermCell cell = CellFor(s, r, c, true);
-      if (!wholeScreen_ && cell == drawn_[r][c]) continue;
+      if (!wholeScreen && cell == drawn_[r][c]) continue;
       drawn_[r][c] = cell;
       PutCell(r, c, cell);
       any = true;
@@ -732,9 +716,7 @@ void TerminalHost::DrawFrame() {
     wnoutrefresh(stdscr);
     doupdate();
   }
-  wholeScreen_ = false;
-  pending_ = false;
-  nextFrameNs_ = MonotonicNs() + FRAME_NS;
+  presenter_.Shown();
 }
 
 void TerminalHost::WriteReport(std::string_view text) {
