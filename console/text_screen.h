@@ -21,7 +21,7 @@ extern const Rgb STANDARD_PALETTE[16];
 struct ShadowCell {
   uint8_t character;  // code page 437
   uint8_t colour;
-  uint8_t shown;  // 0: no character stands here (blank, or graphics over it)
+  uint8_t standing;  // 0: no character stands here (blank, or graphics over it)
 };
 
 struct GraphicsSurface {
@@ -60,7 +60,7 @@ void LineEnd();
 inline void PutPixel(int x, int y, uint8_t colour) {
   if (static_cast<unsigned>(x) >= SCREEN_WIDTH || static_cast<unsigned>(y) >= SCREEN_HEIGHT) return;
   Surface.pixels[y][x] = colour;
-  Surface.cells[y >> 3][x >> 3].shown = 0;
+  Surface.cells[y >> 3][x >> 3].standing = 0;
   Surface.dirty = true;
 }
 

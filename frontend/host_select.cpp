@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/shared/redirected_input.h"
+#include "platform/shared/system/redirected_input.h"
 #include "platform/shared/stdio_host.h"
 #if NUS_HAVE_SDL
 #include "platform/sdl/sdl_host.h"

@@ -6,7 +6,7 @@
 #include "app/program.h"
 #include "frontend/host_select.h"
 #include "frontend/options.h"
-#include "platform/shared/shown_text.h"
+#include "platform/shared/text/user_text.h"
 
 namespace {
 

@@ -79,7 +79,7 @@ KeyRead HeadlessHost::ReadKey(KeyCode& key) {
                                                              : WriteScreenRgb(shown, path, error);
         if (!ok) {
           captureError_ = error;
-          EndProcess(2);
+          RestoreAndExit(2);
         }
         break;
       }
@@ -100,7 +100,7 @@ std::string TextView(const GraphicsSurface& surface) {
   for (int r = 0; r < SHADOW_ROWS; ++r) {
     for (int c = 0; c < GRID_COLUMNS; ++c) {
       const ShadowCell& cell = surface.cells[r][c];
-      if (!cell.shown) {
+      if (!cell.standing) {
         out.push_back(' ');
         continue;
       }
@@ -112,7 +112,7 @@ std::string TextView(const GraphicsSurface& surface) {
   for (int r = 0; r < SHADOW_ROWS; ++r) {
     for (int c = 0; c < GRID_COLUMNS; ++c) {
       const ShadowCell& cell = surface.cells[r][c];
-      out.push_back(cell.shown ? "0123456789abcdef"[cell.colour & 15] : '.');
+      out.push_back(cell.standing ? "0123456789abcdef"[cell.colour & 15] : '.');
     }
     out.push_back('\n');
   }

@@ -31,10 +31,10 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_view.h"
 #include "platform/sdl/sdl_x11.h"
-#include "platform/shared/bell_tone.h"
+#include "platform/shared/pc/bell_tone.h"
 #include "platform/shared/presenter.h"
-#include "platform/shared/redirected_input.h"
-#include "platform/shared/shown_text.h"
+#include "platform/shared/system/redirected_input.h"
+#include "platform/shared/text/user_text.h"
 #include "platform/shared/stdio_host.h"
 #include "presentation/icon.h"
 
@@ -272,7 +272,7 @@ void SdlHost::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       // The close button ends the program as ESC does on the work screen.
-      EndProcess(0);
+      RestoreAndExit(0);
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -18,8 +18,8 @@
 #include <memory>
 
 #include "console/text_screen.h"
-#include "platform/shared/picture_fit.h"
-#include "platform/shared/shown_picture.h"
+#include "platform/shared/picture/picture_fit.h"
+#include "platform/shared/picture/shown_picture.h"
 
 namespace nus {
 

@@ -35,12 +35,12 @@
 #include <cstring>
 
 #include "console/failure.h"
-#include "platform/shared/ending_signals.h"
+#include "platform/shared/system/ending_signals.h"
 #include "platform/shared/host_options.h"
-#include "platform/shared/one_key.h"
 #include "platform/shared/presenter.h"
-#include "platform/shared/redirected_input.h"
-#include "platform/shared/shown_text.h"
+#include "platform/shared/system/one_key.h"
+#include "platform/shared/system/redirected_input.h"
+#include "platform/shared/text/user_text.h"
 #include "platform/terminal/terminal_draw.h"
 #include "platform/terminal/terminal_keys.h"
 
@@ -548,7 +548,7 @@ void TerminalHost::RestoreDisplay() {
 void TerminalHost::WatchForHangUp(const pollfd& p) {
   // The terminal is gone (a closed SSH session with SIGHUP ignored): nothing
   // can be shown or typed any more, so the program ends as on ESC.
-  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) EndProcess(0);
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) RestoreAndExit(0);
 }
 
 KeyRead TerminalHost::ReadKey(KeyCode& key) {

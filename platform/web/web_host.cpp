@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/shared/bell_tone.h"
+#include "platform/shared/pc/bell_tone.h"
 #include "platform/web/key_map.h"
 
 // The page's side, in web_library.js.
@@ -61,7 +61,7 @@ WebHost::WebHost() : presenter_(FramePacing{1, DisplayRefreshes}) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKeyDown);
   listening_ = true;
   // No character is 0 in a reading, so the first one is handed over.
-  std::memset(&shownText_, 0, sizeof shownText_);
+  std::memset(&pageText_, 0, sizeof pageText_);
 }
 
 bool WebHost::EnterDisplay() {
@@ -108,9 +108,9 @@ void WebHost::UpdateScreenReader() {
   // passes repaint the same text, and the flashing address only its colour.
   const GraphicsSurface& surface = *presenter_.Handed();
   ReadShadowText(surface, readText_);
-  if (std::memcmp(&readText_, &shownText_, sizeof readText_) != 0) {
-    shownText_ = readText_;
-    size_t n = FormatScreenText(shownText_, screenText_);
+  if (std::memcmp(&readText_, &pageText_, sizeof readText_) != 0) {
+    pageText_ = readText_;
+    size_t n = FormatScreenText(pageText_, screenText_);
     nus_web_screen_text(screenText_, static_cast<int>(n));
   }
   // The first frame after keys were taken shows their effect.

@@ -72,7 +72,7 @@ class WebHost final : public Host {
   std::vector<uint8_t> canvas_;
   // The text copy of the screen as the page holds it, and what the page last
   // said after a key.
-  ShadowText shownText_;
+  ShadowText pageText_;
   ShadowText readText_;
   char screenText_[SCREEN_TEXT_CAPACITY];
   SpokenChange spokenChange_;

@@ -216,14 +216,14 @@ TEST(Presenter, ACaptureSeesOnlyWhatWasHandedOver) {
   // Drawn and never handed over: the capture is blank.
   const GraphicsSurface& blank = presenter.Presented();
   EXPECT_EQ(blank.pixels[0][0], 0);
-  EXPECT_EQ(blank.cells[0][0].shown, 0);
+  EXPECT_EQ(blank.cells[0][0].standing, 0);
   presenter.Take(Drawn);
   EXPECT_EQ(presenter.Presented().pixels[479][639], 4);
   EXPECT_EQ(presenter.Presented().cells[0][0].character, 'A');
   // Drawn on since, not handed over again: the capture keeps the frame shown.
   Fill(2);
   EXPECT_EQ(presenter.Presented().pixels[0][0], 4);
-  EXPECT_EQ(presenter.Presented().cells[0][0].shown, 1);
+  EXPECT_EQ(presenter.Presented().cells[0][0].standing, 1);
 }
 
 }  // namespace

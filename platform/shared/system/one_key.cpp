@@ -1,4 +1,4 @@
-#include "platform/shared/one_key.h"
+#include "platform/shared/system/one_key.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "platform/shared/ending_signals.h"
+#include "platform/shared/system/ending_signals.h"
 
 namespace nus {
 

@@ -1,5 +1,5 @@
 // The hosts' way of catching the signals that end a process.
-#include "platform/shared/ending_signals.h"
+#include "platform/shared/system/ending_signals.h"
 
 #include <signal.h>
 

@@ -1,6 +1,6 @@
 // The picture a scaling host has on view, kept as the program's colour
 // indices (to see what a new frame changed) and in RGB (the scaling's input,
-// platform/shared/picture_fit.h): the window and the browser convert,
+// platform/shared/picture/picture_fit.h): the window and the browser convert,
 // scale and put again only the rectangle that changed.
 #pragma once
 #include <cstdint>

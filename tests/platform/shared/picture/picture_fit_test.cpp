@@ -1,7 +1,7 @@
 // The one scaling rule of the window and the browser: where the picture
 // stands for every common screen, and that its pixels are the exact blocks,
 // the sharp blocks or the area averages they should be.
-#include "platform/shared/picture_fit.h"
+#include "platform/shared/picture/picture_fit.h"
 
 #include <gtest/gtest.h>
 

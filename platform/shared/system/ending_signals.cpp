@@ -1,4 +1,4 @@
-#include "platform/shared/ending_signals.h"
+#include "platform/shared/system/ending_signals.h"
 
 #include <signal.h>
 

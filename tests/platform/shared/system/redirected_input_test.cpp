@@ -1,5 +1,5 @@
 // Which standard inputs are keys the user redirected.
-#include "platform/shared/redirected_input.h"
+#include "platform/shared/system/redirected_input.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -27,7 +27,7 @@ class StandardInput {
 
 // Started from inetd, a systemd socket unit or socat, the keys come from a
 // socket.
-TEST(RedirectedInput, ASocketIsRedirectedInput) {
+TEST(RedirectedInputKind, ASocketIsRedirectedInput) {
   int ends[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
   {
@@ -38,7 +38,7 @@ TEST(RedirectedInput, ASocketIsRedirectedInput) {
   close(ends[1]);
 }
 
-TEST(RedirectedInput, PipesAndFilesAreAndDevicesAreNot) {
+TEST(RedirectedInputKind, PipesAndFilesAreAndDevicesAreNot) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   {

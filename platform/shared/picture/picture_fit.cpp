@@ -1,4 +1,4 @@
-#include "platform/shared/picture_fit.h"
+#include "platform/shared/picture/picture_fit.h"
 
 #include <algorithm>
 #include <climits>

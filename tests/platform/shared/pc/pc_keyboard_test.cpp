@@ -1,7 +1,7 @@
 // The PC keyboard's rules as every host applies them: a physical key with its
 // modifiers gives the code the PC's BIOS gave, a typed character its code
 // page 437 byte, and the hosts' UTF-8 text decodes one way.
-#include "platform/shared/pc_keyboard.h"
+#include "platform/shared/pc/pc_keyboard.h"
 
 #include <gtest/gtest.h>
 

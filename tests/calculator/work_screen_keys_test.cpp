@@ -62,7 +62,7 @@ Snapshot After(const std::string& script) {
   return Take();
 }
 
-TEST(Keys, ArrowsWrapAroundTheTenFields) {
+TEST(WorkScreenKeys, ArrowsWrapAroundTheTenFields) {
   struct Case {
     const char* keys;
     int row, column;
@@ -87,7 +87,7 @@ TEST(Keys, ArrowsWrapAroundTheTenFields) {
   }
 }
 
-TEST(Keys, LowerCaseLettersActAsCapitals) {
+TEST(WorkScreenKeys, LowerCaseLettersActAsCapitals) {
   const char* pairs[][2] = {
       {"x1250c", "x1250C"},   {"x1250{DOWN}1000c", "x1250{DOWN}1000C"},
       {"xiii", "xIII"},       {"x1250ir", "x1250IR"},
@@ -96,7 +96,7 @@ TEST(Keys, LowerCaseLettersActAsCapitals) {
   for (const auto& pair : pairs) EXPECT_TRUE(After(pair[0]) == After(pair[1])) << pair[0];
 }
 
-TEST(Keys, KeysWithoutAMeaningChangeNothingAndDoNotBeep) {
+TEST(WorkScreenKeys, KeysWithoutAMeaningChangeNothingAndDoNotBeep) {
   const Snapshot fresh = After("x");
   const auto run = RunScript(
       "x{F1}qzb{ENTER}{TAB}{SPACE}{CTRL-C}{HOME}{END}{DEL}{PGUP}{F10}{SCAN 72}{CODE 255}");
@@ -108,7 +108,7 @@ TEST(Keys, KeysWithoutAMeaningChangeNothingAndDoNotBeep) {
   EXPECT_FALSE(fresh == after);
 }
 
-TEST(Keys, TheKeyThatEndsThePresentationIsUsedUp) {
+TEST(WorkScreenKeys, TheKeyThatEndsThePresentationIsUsedUp) {
   RunScript("5");
   EXPECT_EQ(AmountTable[ROW_A][COLUMN_EURO], 0);
   EXPECT_EQ(RowText(15).substr(32, 12), "        0.00");
@@ -117,13 +117,13 @@ TEST(Keys, TheKeyThatEndsThePresentationIsUsedUp) {
   EXPECT_EQ(AmountTable[ROW_A][COLUMN_EURO], 0.07);
 }
 
-TEST(Keys, EscEndsTheProgramInTheMiddleOfAnEntry) {
+TEST(WorkScreenKeys, EscEndsTheProgramInTheMiddleOfAnEntry) {
   const auto run = RunScript("x12ii{ESC}5");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(AmountTable[ROW_A][COLUMN_EURO], 0.12);
 }
 
-TEST(Keys, RRestoresTheFirstStartExactly) {
+TEST(WorkScreenKeys, RRestoresTheFirstStartExactly) {
   const Snapshot fresh = After("x");
   EXPECT_TRUE(After("x1250{DOWN}1000{DOWN}{RIGHT}5000{DOWN}{LEFT}8iiiR") == fresh);
   EXPECT_TRUE(After("x{RIGHT}10000000{LEFT}5{BS}iiiiiiir") == fresh);
@@ -131,7 +131,7 @@ TEST(Keys, RRestoresTheFirstStartExactly) {
   EXPECT_TRUE(After("xiiiri") == After("xi"));
 }
 
-TEST(Keys, ThousandsOfRestartsLeaveNothingBehind) {
+TEST(WorkScreenKeys, ThousandsOfRestartsLeaveNothingBehind) {
   const Snapshot fresh = After("x");
   std::string script = "x";
   for (int i = 0; i < 3000; ++i) script += "12{DOWN}3ir";

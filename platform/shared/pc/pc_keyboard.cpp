@@ -1,4 +1,4 @@
-#include "platform/shared/pc_keyboard.h"
+#include "platform/shared/pc/pc_keyboard.h"
 
 #include <array>
 

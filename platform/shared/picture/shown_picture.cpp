@@ -1,4 +1,4 @@
-#include "platform/shared/shown_picture.h"
+#include "platform/shared/picture/shown_picture.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/shared/shown_text.h"
+#include "platform/shared/text/user_text.h"
 
 #include <cerrno>
 #include <cstring>

@@ -18,7 +18,7 @@ TEST(KeyQueue, OldestFirstAndNewestLostWhenFull) {
   EXPECT_FALSE(q.Pop(k));
 }
 
-TEST(RedirectedInput, EndOfInputEndsWithStatusZero) {
+TEST(EndOfRedirectedKeys, EndOfInputEndsWithStatusZero) {
   test::ScriptRun run = test::RunScript("x{wait 3}");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.report, "");

@@ -1,7 +1,7 @@
 // The report's one-key wait on a real terminal (a pseudo-terminal standing
 // on standard input): the modes it sets and gives back, and what a read
 // means when a key comes and when the terminal hangs up.
-#include "platform/shared/one_key.h"
+#include "platform/shared/system/one_key.h"
 
 #include <fcntl.h>
 #include <termios.h>

@@ -1,4 +1,4 @@
-#include "platform/shared/redirected_input.h"
+#include "platform/shared/system/redirected_input.h"
 
 #include <poll.h>
 #include <sys/stat.h>
