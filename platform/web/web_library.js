@@ -49,9 +49,12 @@ mergeInto(LibraryManager.library, {
   // refresh or a key, whichever comes first. A refresh wakes it inside the
   // browser's own frame callback, so the frame it paints next is in that
   // refresh; a key wakes it as soon as the key's event is handled, so the
-  // key is taken at once. A tab not on view gets no refreshes: there a timer
-  // keeps the program's clock loops going, slowly, and a tab that goes out
-  // of view wakes the program so that its next rest sets one.
+  // key is taken at once. Refreshes come at most about 80 times a second:
+  // every one of a 60 or 75 Hz display, every other one of a 120 or 144 Hz
+  // display, where the program's passes would otherwise cost twice as much
+  // for frames no one can tell apart. A tab not on view gets no refreshes:
+  // there a timer keeps the program's clock loops going, slowly, and a tab
+  // that goes out of view wakes the program so that its next rest sets one.
   nus_web_rest__postset:
     'if (typeof document !== "undefined") document.addEventListener("visibilitychange", function () {' +
     ' if (document.hidden && Module.nusWake) Module.nusWake(); });',
@@ -66,10 +69,17 @@ mergeInto(LibraryManager.library, {
         if (timer) clearTimeout(timer);
         wakeUp();
       }
-      var frame = requestAnimationFrame(function () {
+      var frame = 0;
+      function refresh(time) {
+        if (time - (Module.nusRefreshedAt || -1e9) < 12) {
+          frame = requestAnimationFrame(refresh);
+          return;
+        }
+        Module.nusRefreshedAt = time;
         Module.nusRefreshes = (Module.nusRefreshes || 0) + 1;
         wake();
-      });
+      }
+      frame = requestAnimationFrame(refresh);
       if (document.hidden) timer = setTimeout(wake, 250);
       Module.nusWake = wake;
     });
