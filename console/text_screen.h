@@ -50,8 +50,11 @@ void WriteText(std::string_view text);
 void WriteLine(std::string_view text);
 void WriteInteger(int16_t value);
 
-// Character output without the fit rule, and the line end: used by the
-// formatted amounts too.
+// Character output and the line end, used by the formatted amounts too.
+// WriteChar writes where the cursor is (past column 80 it takes the line end
+// first). WriteText, WriteLine and WriteInteger first apply the fit rule:
+// an item that does not fit on the rest of its row starts on the next one,
+// unless the cursor is at column 1, where it is never moved.
 void WriteChar(uint8_t character);
 void LineEnd();
 
