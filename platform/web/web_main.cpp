@@ -6,7 +6,7 @@
 #include "platform/web/web_host.h"
 
 namespace {
-nus::WebHost BrowserHost;  // static: the 1.2 MB of picture buffers live in it
+nus::WebHost BrowserHost;  // static: the page's calls below reach it too
 }
 
 // The page's keypad buttons call this with their key's token.
