@@ -4,6 +4,7 @@
 #include "calculator/legend.h"
 #include "calculator/work_screen.h"
 #include "console/failure.h"
+#include "console/host.h"
 #include "console/text_screen.h"
 #include "presentation/banner.h"
 #include "presentation/splash.h"
@@ -11,6 +12,7 @@
 namespace nus {
 
 KeyOutcome StartWorkScreen() {
+  AddressHeldStill = CurrentHost().LessMotionWanted();
   ClearScreen();
   ResetEntries();
   SetColourSet();

@@ -9,6 +9,7 @@ EntryString EntryTable[AMOUNT_ROWS][CURRENCY_COLUMNS];
 FieldPosition FieldCursor;
 ColourRoles ColourSet;
 int16_t HelpPage = 0;
+bool AddressHeldStill = false;
 
 void EntryString::Assign(char digit) {
   runs[0] = DigitRun{1, digit};

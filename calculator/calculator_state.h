@@ -81,6 +81,10 @@ extern ColourRoles ColourSet;
 // 1 to 6. The pager advances it.
 extern int16_t HelpPage;
 
+// The user asked for less motion: the maker's address holds one colour
+// instead of flashing (set at each work-screen start from the host).
+extern bool AddressHeldStill;
+
 // First half of the work-screen reset: every typed string back to "0", and
 // no help page shown.
 void ResetEntries();

@@ -1,6 +1,6 @@
 // The screen reader's sentence, worked out from the calculator's tables: the
 // active field from the cursor, the figures through the form's own masks, the
-// words from the form's own lines.
+// words from the form's own lines and the help pages' own text.
 #include "calculator/field_announcement.h"
 
 #include <string_view>
@@ -8,12 +8,19 @@
 #include "calculator/calculator_state.h"
 #include "calculator/work_screen.h"
 #include "console/bounded_text.h"
+#include "console/cp437.h"
+#include "help/help_pages.h"
 
 namespace nus {
 
 namespace {
 
-constexpr const char* CURRENCY_NAME[CURRENCY_COLUMNS] = {"euro", "lire"};
+// The currency's name after a figure: one lira, two lire; the euro does not
+// change.
+std::string_view CurrencyName(int column, std::string_view figure) {
+  if (column == COLUMN_EURO) return "euro";
+  return figure == "1" || figure == "-1" ? "lira" : "lire";
+}
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -41,18 +48,6 @@ LineWords WordsOfScreenRow(int screenRow) {
   return words;
 }
 
-// The form stands on screen: every printed character of its first line is
-// where DrawFormLabels put it.
-bool FormShowing(const GraphicsSurface& s) {
-  const char* line = FORM_LINE_TEXT[0];
-  for (int c = 0; line[c]; ++c) {
-    const uint8_t want = static_cast<uint8_t>(line[c]);
-    const ShadowCell& cell = s.cells[FORM_TOP_ROW - 1][c];
-    if (want != ' ' && (!cell.standing || cell.character != want)) return false;
-  }
-  return true;
-}
-
 static_assert(CURRENCY_COLUMNS == 2, "AmountFieldPair holds one field per currency column");
 
 std::string_view Field(const AmountFieldPair& f, int column) {
@@ -72,49 +67,140 @@ bool SameFields(const AmountFieldPair& a, const AmountFieldPair& b) {
   return true;
 }
 
-void PutFigures(BoundedText& w, const AmountFieldPair& f) {
-  for (int c = 0; c < CURRENCY_COLUMNS; ++c) {
-    if (c > 0) w.Put(", ");
-    w.Put(Trimmed(Field(f, c)));
-    w.Put(" ");
-    w.Put(CURRENCY_NAME[c]);
+// One figure as it is said: the screen's "-7.50" is "meno 7,50", the comma
+// being the Italian decimal sign (the screen keeps the form's dot).
+void PutFigure(BoundedText& w, const AmountFieldPair& f, int column) {
+  std::string_view figure = Trimmed(Field(f, column));
+  const std::string_view name = CurrencyName(column, figure);
+  if (!figure.empty() && figure.front() == '-') {
+    w.Put("meno ");
+    figure.remove_prefix(1);
+  }
+  for (const char c : figure) w.Put(c == '.' ? std::string_view(",") : std::string_view(&c, 1));
+  w.Put(" ");
+  w.Put(name);
+}
+
+// Both figures, the one in `first`'s currency first.
+void PutFigures(BoundedText& w, const AmountFieldPair& f, int first) {
+  PutFigure(w, f, first);
+  w.Put(", ");
+  PutFigure(w, f, 1 - first);
+}
+
+// The name goes on after a comma, so it starts in small letters.
+void PutInSmallLetters(BoundedText& w, std::string_view name) {
+  if (name.empty()) return;
+  const char first = name[0];
+  const char small = first >= 'A' && first <= 'Z' ? static_cast<char>(first + 32) : first;
+  w.Put(std::string_view(&small, 1));
+  w.Put(name.substr(1));
+}
+
+// "Istruzioni, pagina 3 di 6." and the page's words as they are read, not as
+// they are laid out: one blank between words, where a row of dots leads to a
+// page number too; a word broken with a hyphen at a row's end joined again;
+// the page's code page 437 letters in UTF-8.
+void PutHelpPage(BoundedText& w, int page) {
+  w.Put("Istruzioni, pagina ");
+  const char number[2] = {static_cast<char>('0' + page), static_cast<char>('0' + HELP_PAGE_COUNT)};
+  w.Put(std::string_view(&number[0], 1));
+  w.Put(" di ");
+  w.Put(std::string_view(&number[1], 1));
+  w.Put(".");
+  bool blank = true;  // a blank is owed before the next word
+  for (const char* line : HELP_PAGES[page - 1]) {
+    const std::string_view words = Trimmed(line);
+    for (size_t i = 0; i < words.size(); ++i) {
+      const uint8_t c = static_cast<uint8_t>(words[i]);
+      const bool leader = c == '.' && i + 2 < words.size() && words[i + 1] == '.' &&
+                          words[i + 2] == '.';
+      if (c == ' ' || leader) {
+        blank = true;
+        while (i + 1 < words.size() && (words[i + 1] == ' ' || (leader && words[i + 1] == '.'))) ++i;
+        continue;
+      }
+      const bool broken = c == '-' && i + 1 == words.size() && i > 0 && words[i - 1] != ' ';
+      if (broken) break;
+      if (blank) w.Put(" ");
+      blank = false;
+      char utf8[4];
+      w.Put(std::string_view(utf8, static_cast<size_t>(Cp437ToUtf8(c, utf8))));
+    }
+    if (!words.empty() && !(words.size() > 1 && words.back() == '-' &&
+                            words[words.size() - 2] != ' '))
+      blank = true;
   }
 }
 
 }  // namespace
 
-size_t DescribeActiveField(const GraphicsSurface& shown, SpokenChange& spoken, char* out) {
+// Every printed character of the form's first line is where DrawFormLabels
+// put it.
+bool FormOnScreen(const GraphicsSurface& s) {
+  const char* line = FORM_LINE_TEXT[0];
+  for (int c = 0; line[c]; ++c) {
+    const uint8_t want = static_cast<uint8_t>(line[c]);
+    const ShadowCell& cell = s.cells[FORM_TOP_ROW - 1][c];
+    if (want != ' ' && (!cell.standing || cell.character != want)) return false;
+  }
+  return true;
+}
+
+size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, char* out) {
   out[0] = 0;
-  if (!FormShowing(shown)) return 0;
+  if (!FormOnScreen(shown)) return 0;
   BoundedText w{out, ANNOUNCEMENT_CAPACITY - 1};
 
-  const int row = FieldCursor.row, column = FieldCursor.column;
-  const LineWords field = WordsOfScreenRow(AMOUNT_SCREEN_ROW[row]);
-  w.Put("Campo attivo ");
-  w.Put(field.label);
-  w.Put(" in ");
-  w.Put(CURRENCY_NAME[column]);
-  w.Put(", ");
-  // The name goes on after a comma, so it starts in small letters.
-  if (!field.name.empty()) {
-    const char first = field.name[0];
-    const char small = first >= 'A' && first <= 'Z' ? static_cast<char>(first + 32) : first;
-    w.Put(std::string_view(&small, 1));
-    w.Put(field.name.substr(1));
+  const bool turnedPage = HelpPage != spoken.helpPage && HelpPage >= 1 &&
+                          HelpPage <= HELP_PAGE_COUNT;
+  spoken.helpPage = HelpPage;
+  if (turnedPage) {
+    PutHelpPage(w, HelpPage);
+    out[w.length] = 0;
+    return w.length;
   }
-  w.Put(": ");
-  PutFigures(w, FieldsOf(AmountTable[row]));
-  w.Put(".");
 
+  const int row = FieldCursor.row, column = FieldCursor.column;
+  if (!spoken.known || row != spoken.row || column != spoken.column) {
+    const LineWords field = WordsOfScreenRow(AMOUNT_SCREEN_ROW[row]);
+    w.Put(field.label);
+    w.Put(", ");
+    PutInSmallLetters(w, field.name);
+    w.Put(", in ");
+    w.Put(CurrencyName(column, ""));
+    w.Put(": ");
+  }
+  // The change due said on its own, short, as soon as it moves, and early:
+  // the next key cuts off what is left of the sentence. Then the typed
+  // figure stands alone, the other currency's left out.
   const AmountFieldPair due = FieldsOf(TotalsTable[TOTAL_CHANGE_DUE]);
-  if (spoken.known && !SameFields(due, spoken.change)) {
+  const bool dueMoved = spoken.known && !SameFields(due, spoken.change);
+  const AmountFieldPair figures = FieldsOf(AmountTable[row]);
+  if (dueMoved && spoken.row == row && spoken.column == column) {
+    PutFigure(w, figures, column);
+  } else {
+    PutFigures(w, figures, column);
+  }
+  w.Put(".");
+  if (dueMoved) {
     w.Put(" ");
     w.Put(WordsOfScreenRow(TOTAL_SCREEN_ROW[TOTAL_CHANGE_DUE]).name);
     w.Put(": ");
-    PutFigures(w, due);
+    PutFigures(w, due, COLUMN_EURO);
+    w.Put(".");
+  }
+  // Change given in part on C1: what C2 is left to give.
+  const AmountFieldPair rest = FieldsOf(AmountTable[ROW_C2]);
+  if (spoken.known && row == ROW_C1 && !SameFields(rest, spoken.stillToGive)) {
+    w.Put(" Ancora da dare, C2: ");
+    PutFigures(w, rest, column);
     w.Put(".");
   }
   spoken.change = due;
+  spoken.stillToGive = rest;
+  spoken.row = row;
+  spoken.column = column;
   spoken.known = true;
   out[w.length] = 0;
   return w.length;

@@ -1,15 +1,19 @@
-// The sentence a screen reader says after a key: which field is active, its
-// two amounts, and the change due when it has moved. Built here, from the
-// calculator's own tables and form, so that a host only hands it on.
+// The sentence a screen reader says after a key, made for the ear: the new
+// figure first, the field's name only when the active field changes, the
+// change due as a short sentence of its own, and the help page when I turns
+// one. Built here, from the calculator's own tables and form, so that a host
+// only hands it on.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "console/amount_format.h"
 #include "console/text_screen.h"
 
 namespace nus {
 
-inline constexpr size_t ANNOUNCEMENT_CAPACITY = 256;
+// Room for the longest sentence: a help page of sixteen rows with its title.
+inline constexpr size_t ANNOUNCEMENT_CAPACITY = 2048;
 
 // A row's two amount fields, euro then lire, as the masks write them.
 struct AmountFieldPair {
@@ -17,19 +21,33 @@ struct AmountFieldPair {
   char text[2][AMOUNT_FIELD_MAX];
 };
 
-// The change due as last said, so that it is said again only when what the
-// screen shows of it changes.
-struct SpokenChange {
+// What was said last, so that only what changed is said again: the active
+// field (its name is said when it moves), the change due, what is still to
+// give after C1, and the help page.
+struct SpokenState {
   bool known = false;
+  int row = -1;
+  int column = -1;
   AmountFieldPair change = {};
+  AmountFieldPair stillToGive = {};
+  int16_t helpPage = 0;
 };
 
-// Writes "Campo attivo <label> in <currency>, <name>: <euro> euro, <lire>
-// lire." and, when the change due differs from `spoken`, " Resto: <euro>
-// euro, <lire> lire." (figures as the form shows them). The first reading of
-// the change only sets `spoken`. Writes nothing and returns 0 while the form
-// is not on `shown` (the presentation, a report). Otherwise returns the
-// length; out holds ANNOUNCEMENT_CAPACITY bytes and is always ended by a NUL.
-size_t DescribeActiveField(const GraphicsSurface& shown, SpokenChange& spoken, char* out);
+// Whether the work screen's form stands on `shown` (not the presentation,
+// not a report).
+bool FormOnScreen(const GraphicsSurface& shown);
+
+// Writes, when I has just turned a help page, "Istruzioni, pagina <n> di 6."
+// and the page's rows. Otherwise the active field's figure in its own
+// currency, then the other ("12,50 euro, 24203 lire."), led by the field's
+// name when the field is not the one last spoken of ("B1, parte contanti, in
+// euro: ..."); then "Resto: ..." when the change due differs from what was
+// last said (the first reading only notes it; after a digit the typed
+// figure then stands alone, "5000 lire. Resto: ..."), and on C1 what C2 holds
+// to give when that changed. Amounts are spoken as Italian says them: a
+// decimal comma, "meno" for a minus, "1 lira". Writes nothing and returns 0
+// while the form is not on `shown`. Otherwise returns the length; out holds
+// ANNOUNCEMENT_CAPACITY bytes and is always ended by a NUL.
+size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, char* out);
 
 }  // namespace nus

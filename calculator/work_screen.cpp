@@ -97,7 +97,11 @@ void RefreshWorkScreen() {
   // Worked in double: random * 4 + 7 in single precision rounds the largest
   // draws up to 11, and the address is only ever in 7, 8, 9 or 10.
   const double draw = static_cast<double>(NextRandom());
-  SetForeground(static_cast<int>(std::floor(draw * 4.0 + 7.0)));
+  // A departure, for a user who asked for less motion: the address stays in
+  // the last of its colours. The draw is made all the same, so the random
+  // sequence (and all that follows from it) is the one the flashing has.
+  SetForeground(AddressHeldStill ? ADDRESS_STILL_COLOUR
+                                 : static_cast<int>(std::floor(draw * 4.0 + 7.0)));
   WriteLine(MAKER_ADDRESS);
 }
 

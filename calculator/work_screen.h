@@ -11,6 +11,9 @@ inline constexpr int FORM_TOP_ROW = 15;
 inline constexpr int FORM_LINES = 17;
 inline constexpr int ADDRESS_ROW = 34;
 inline constexpr int ADDRESS_COLUMN = 51;
+// The one colour the address keeps for a user who asked for less motion (the
+// last of the four it flashes in).
+inline constexpr int ADDRESS_STILL_COLOUR = 10;
 
 // Screen places of the amounts and totals (rows and columns from 1): the
 // screen row of each AmountTable row (A, B1, B2, C1, C2) and of each

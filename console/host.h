@@ -85,6 +85,12 @@ class Host {
   // entered or not, depending on which console call failed.
   virtual void WriteReport(std::string_view text) = 0;
 
+  // Whether the user has asked the system for less motion on screen: the
+  // work screen then holds its flashing address in one colour. Asked at
+  // each start of the work screen, so the answer is an input like a key;
+  // hosts that cannot tell keep the flashing.
+  virtual bool LessMotionWanted() { return false; }
+
   // Puts the display back as it was before EnterDisplay and lets go of the
   // surface. Called once at every end, also after a failed EnterDisplay or
   // none at all, so it must cope with a display never entered; safe to call

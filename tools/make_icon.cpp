@@ -1,8 +1,10 @@
 // Writes the program's icon as a 16-colour PNG at the build: the same picture
 // the window shows as its icon, for the desktop's icon theme and the browser
 // page. Sizes above the drawing's largest are that drawing scaled by a whole
-// number, so every file keeps the pixels hard-edged.
-// Usage: nus-make-icon SIZE OUT.png [SIZE OUT.png ...]
+// number, so every file keeps the pixels hard-edged. A size written with an
+// "m" after it ("512m") is a maskable icon: the drawing in the middle three
+// fifths on black, inside the circle a launcher may cut the icon to.
+// Usage: nus-make-icon SIZE[m] OUT.png [SIZE[m] OUT.png ...]
 #include <png.h>
 
 #include <cerrno>
@@ -57,21 +59,31 @@ bool WritePng(const char* path, int size, const std::vector<uint8_t>& indices) {
 
 int main(int argc, char** argv) {
   if (argc < 3 || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: nus-make-icon SIZE OUT.png [SIZE OUT.png ...]\n");
+    std::fprintf(stderr, "usage: nus-make-icon SIZE[m] OUT.png [SIZE[m] OUT.png ...]\n");
     return 2;
   }
   for (int a = 1; a < argc; a += 2) {
     char* end = nullptr;
     const long size = std::strtol(argv[a], &end, 10);
+    const bool maskable = *end == 'm';
+    if (maskable) ++end;
     if (*argv[a] == '\0' || *end != '\0' || size < nus::ICON_MIN_SIZE || size > LARGEST) {
       std::fprintf(stderr, "nus-make-icon: size %s is not a whole number from %d to %d\n", argv[a],
                    nus::ICON_MIN_SIZE, LARGEST);
       return 2;
     }
-    // The smallest whole-number scale of a drawing that fits the surface.
+    // The drawing's room: the whole icon, or a maskable icon's middle, made
+    // smaller until a whole-number scale of a drawing fills it.
+    long room = maskable ? size * 3 / 5 : size;
     int scale = 1;
-    while (size % scale != 0 || size / scale > nus::ICON_MAX_SIZE) ++scale;
-    const int drawn = static_cast<int>(size) / scale;
+    for (;;) {
+      scale = 1;
+      while (room % scale != 0 || room / scale > nus::ICON_MAX_SIZE) ++scale;
+      if (!maskable || room / scale >= nus::ICON_MIN_SIZE || room <= nus::ICON_MIN_SIZE) break;
+      --room;
+    }
+    const int drawn = static_cast<int>(room) / scale;
+    const long margin = (size - room) / 2;
     if (drawn < nus::ICON_MIN_SIZE) {
       std::fprintf(stderr, "nus-make-icon: size %ld is not a whole multiple of a size up to %d\n",
                    size, nus::ICON_MAX_SIZE);
@@ -79,10 +91,11 @@ int main(int argc, char** argv) {
     }
     std::vector<uint8_t> small(static_cast<size_t>(drawn * drawn));
     nus::RenderIcon(drawn, small.data());
-    std::vector<uint8_t> big(static_cast<size_t>(size * size));
-    for (int y = 0; y < size; ++y) {
-      for (int x = 0; x < size; ++x) {
-        big[static_cast<size_t>(y * size + x)] =
+    // Black (colour 0) around a maskable icon's drawing.
+    std::vector<uint8_t> big(static_cast<size_t>(size * size), 0);
+    for (long y = 0; y < room; ++y) {
+      for (long x = 0; x < room; ++x) {
+        big[static_cast<size_t>((y + margin) * size + x + margin)] =
             small[static_cast<size_t>((y / scale) * drawn + x / scale)];
       }
     }

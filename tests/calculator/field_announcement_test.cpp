@@ -1,7 +1,9 @@
-// The sentence a screen reader is given after a key: the active field, its
-// amounts and the change due when it moves, from real runs of the program.
+// The sentence a screen reader is given after a key: the active field's
+// figures, its name when it moves, the change due when it moves, the help
+// page turned, from real runs of the program.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -14,7 +16,7 @@ namespace {
 
 using test::RunScript;
 
-std::string Describe(SpokenChange& spoken) {
+std::string Describe(SpokenState& spoken) {
   char out[ANNOUNCEMENT_CAPACITY];
   std::memset(out, 'z', sizeof out);
   const size_t n = DescribeActiveField(Surface, spoken, out);
@@ -29,24 +31,27 @@ struct Case {
 };
 
 const Case CASES[] = {
-    {"", "Campo attivo A in euro, importo da pagare: 0.00 euro, 0 lire."},
-    {"5", "Campo attivo A in euro, importo da pagare: 0.05 euro, 97 lire."},
-    {"1250{DOWN}{RIGHT}", "Campo attivo B1 in lire, parte contanti: 0.00 euro, 0 lire."},
-    {"1250{DOWN}2000", "Campo attivo B1 in euro, parte contanti: 20.00 euro, 38725 lire."},
+    // The same field as on the fresh screen: its figures alone, the new
+    // figure's currency first.
+    {"", "0,00 euro, 0 lire."},
+    {"5", "0,05 euro, 97 lire."},
+    {"{RIGHT}1", "A, importo da pagare, in lire: 1 lira, 0,00 euro."},
+    // Another field: its name first.
+    {"1250{DOWN}{RIGHT}", "B1, parte contanti, in lire: 0 lire, 0,00 euro."},
+    {"1250{DOWN}2000", "B1, parte contanti, in euro: 20,00 euro, 38725 lire."},
     // B2 shows the part still to be paid, negative once B1 covers the price.
-    {"1250{DOWN}2000{DOWN}", "Campo attivo B2 in euro, parte contanti: -7.50 euro, -14522 lire."},
+    {"1250{DOWN}2000{DOWN}", "B2, parte contanti, in euro: meno 7,50 euro, meno 14522 lire."},
     {"1250{DOWN}2000{DOWN}5000",
-     "Campo attivo B2 in euro, parte contanti: 50.00 euro, 96814 lire. "
-     "Resto: 57.50 euro, 111336 lire."},
+     "B2, parte contanti, in euro: 50,00 euro, 96814 lire. "
+     "Resto: 57,50 euro, 111336 lire."},
+    // Part of the change given on C1: what C2 is left to give.
     {"1250{DOWN}2000{DOWN}C{DOWN}500",
-     "Campo attivo C1 in euro, resto contanti: 5.00 euro, 9681 lire. "
-     "Resto: 7.50 euro, 14522 lire."},
-    {"{UP}{LEFT}", "Campo attivo C2 in lire, resto contanti: 0.00 euro, 0 lire."},
-    {"1250{DOWN}{DOWN}{DOWN}{RIGHT}5000",
-     "Campo attivo C1 in lire, resto contanti: 2.58 euro, 5000 lire."},
+     "C1, resto contanti, in euro: 5,00 euro, 9681 lire. "
+     "Resto: 7,50 euro, 14522 lire. Ancora da dare, C2: 2,50 euro, 4841 lire."},
+    {"{UP}{LEFT}", "C2, resto contanti, in lire: 0 lire, 0,00 euro."},
     // The figures as the form writes them, not the digits typed (two were refused).
     {"{RIGHT}99999999999",
-     "Campo attivo A in lire, importo da pagare: 516456.90 euro, 999999999 lire."},
+     "A, importo da pagare, in lire: 999999999 lire, 516456,90 euro."},
 };
 
 TEST(FieldAnnouncement, SaysTheActiveFieldAndTheChangeWhenItMoves) {
@@ -54,26 +59,57 @@ TEST(FieldAnnouncement, SaysTheActiveFieldAndTheChangeWhenItMoves) {
     SCOPED_TRACE(c.keys);
     // What was said on the fresh work screen is where the change starts from.
     RunScript("x");
-    SpokenChange spoken;
-    Describe(spoken);
+    SpokenState spoken;
+    EXPECT_EQ(Describe(spoken), "A, importo da pagare, in euro: 0,00 euro, 0 lire.");
     RunScript(std::string("x") + c.keys);
     EXPECT_EQ(Describe(spoken), c.said);
-    // Said once: the same screen again does not repeat the change.
+    // Said once: the same screen again gives the figures alone.
     const std::string again = Describe(spoken);
-    EXPECT_EQ(again.find("Resto:"), std::string::npos) << again;
+    EXPECT_EQ(again.find(':'), std::string::npos) << again;
   }
+}
+
+// Typing on in the same field: the new figure alone when the change due
+// moves, so that "Resto" comes early, before the next key cuts it off.
+TEST(FieldAnnouncement, SaysTheChangeEarlyWhileTyping) {
+  RunScript("x1250{DOWN}2000{DOWN}{RIGHT}500");
+  SpokenState spoken;
+  Describe(spoken);
+  RunScript("x1250{DOWN}2000{DOWN}{RIGHT}5000");
+  EXPECT_EQ(Describe(spoken), "5000 lire. Resto: 10,08 euro, 19522 lire.");
 }
 
 TEST(FieldAnnouncement, FirstReadingOnlyNotesTheChange) {
   RunScript("x1250{DOWN}2000{DOWN}5000");
-  SpokenChange spoken;
-  EXPECT_EQ(Describe(spoken), "Campo attivo B2 in euro, parte contanti: 50.00 euro, 96814 lire.");
+  SpokenState spoken;
+  EXPECT_EQ(Describe(spoken), "B2, parte contanti, in euro: 50,00 euro, 96814 lire.");
   EXPECT_TRUE(spoken.known);
+}
+
+TEST(FieldAnnouncement, SaysTheHelpPageTurnedAndItsText) {
+  RunScript("x");
+  SpokenState spoken;
+  Describe(spoken);
+  for (int page = 1; page <= 7; ++page) {
+    std::string keys(static_cast<size_t>(page) + 1, 'I');
+    keys[0] = 'x';
+    RunScript(keys);
+    char title[32];
+    std::snprintf(title, sizeof title, "Istruzioni, pagina %d di 6. ", (page - 1) % 6 + 1);
+    const std::string said = Describe(spoken);
+    EXPECT_EQ(said.rfind(title, 0), 0u) << said;
+    // The page's own words follow, without the blanks that lay them out.
+    EXPECT_EQ(said.find("  "), std::string::npos) << said;
+    EXPECT_GT(said.size(), 60u) << said;
+  }
+  // The same page again is not read again: the field is.
+  EXPECT_EQ(Describe(spoken).rfind("Istruzioni", 0), std::string::npos);
 }
 
 TEST(FieldAnnouncement, SaysNothingWhileTheFormIsNotShowing) {
   RunScript("");  // the presentation's first frame
-  SpokenChange spoken;
+  SpokenState spoken;
+  EXPECT_FALSE(FormOnScreen(Surface));
   EXPECT_EQ(Describe(spoken), "");
   EXPECT_FALSE(spoken.known);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/program.h"
 #include "calculator/calculator_state.h"
 #include "calculator/legend.h"
 #include "calculator/work_screen.h"
@@ -114,6 +115,59 @@ TEST_F(WorkScreenPieces, AddressColoursFromAFreshGenerator) {
     EXPECT_EQ(RowText(34).substr(50, 18), "nusteligon.example");
     EXPECT_EQ(RowColours(34).substr(68), Repeat('a', 12));
   }
+}
+
+// For a user who asked for less motion the address holds one colour, and
+// the random draws go on as they do when it flashes.
+TEST_F(WorkScreenPieces, AddressHeldStillDrawsTheSameNumbers) {
+  uint32_t after[2] = {};
+  for (const bool still : {false, true}) {
+    ResetRandom();
+    ResetEntries();
+    SetColourSet();
+    DrawFormLabels();
+    DrawLegendAndFooter();
+    ResetAmountsAndCursor();
+    AddressHeldStill = still;
+    for (int pass = 0; pass < 8; ++pass) {
+      RefreshWorkScreen();
+      if (still) {
+        EXPECT_EQ(RowColours(34).substr(50, 18), Repeat('a', 18));
+      }
+    }
+    after[still] = NextRandom();
+  }
+  AddressHeldStill = false;
+  EXPECT_EQ(after[0], after[1]);
+}
+
+// A host that asks for less motion, around the headless one.
+class StillHost final : public Host {
+ public:
+  explicit StillHost(ReplayScript script) : inner_(std::move(script)) {}
+  bool EnterDisplay() override { return inner_.EnterDisplay(); }
+  void Present(const GraphicsSurface& surface) override { inner_.Present(surface); }
+  KeyRead ReadKey(KeyCode& key) override { return inner_.ReadKey(key); }
+  TimeOfDay Now() override { return inner_.Now(); }
+  void Bell() override {}
+  bool KeysRedirected() override { return true; }
+  void WriteReport(std::string_view text) override { inner_.WriteReport(text); }
+  void RestoreDisplay() override {}
+  bool LessMotionWanted() override { return true; }
+
+ private:
+  HeadlessHost inner_;
+};
+
+TEST(WorkScreen, AskedForLessMotionTheAddressStaysInOneColour) {
+  ResetRandom();
+  StillHost host(test::ParsedScript("x1250{DOWN}2000"));
+  RunProgram(host);
+  EXPECT_TRUE(AddressHeldStill);
+  EXPECT_EQ(RowColours(34).substr(50, 18), Repeat('a', 18));
+  // The hosts that cannot tell flash it, as the work screen always did.
+  test::RunScript("x");
+  EXPECT_FALSE(AddressHeldStill);
 }
 
 TEST(WorkScreen, TheActiveFieldIsRedAndTheOneLeftTurnsGreenAgain) {

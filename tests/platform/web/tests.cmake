@@ -41,3 +41,15 @@ foreach(engine firefox webkit)
                    ${CMAKE_CURRENT_BINARY_DIR}/web-${engine})
   set_tests_properties(web.${engine} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
 endforeach()
+
+# The page with a real screen reader, Orca, in Firefox ESR and in Chromium:
+# the sale typed as a user types it, what Orca said read from its speech
+# log. One at a time: Orca runs once per user.
+foreach(engine firefox chromium)
+  add_test(NAME web.orca_${engine}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_orca_test.sh ${engine}
+                   $<TARGET_FILE:nus-psf-to-table> $<TARGET_FILE:nus-make-icon>
+                   ${CMAKE_CURRENT_BINARY_DIR}/web-orca-${engine})
+  set_tests_properties(web.orca_${engine} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900
+                       RESOURCE_LOCK orca)
+endforeach()

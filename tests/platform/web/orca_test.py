@@ -1,0 +1,296 @@
+#!/usr/bin/python3
+# The page with a real screen reader: Orca, speaking through speech-dispatcher
+# into a log (a generic output module that writes down what it is given), on
+# an X server of its own, with a browser on the served site. The sale is
+# typed with xdotool as a user would, no mode switched by hand; the test
+# checks that the keys reached the program (its screen text, read back over
+# AT-SPI as Orca reads it) and what Orca said after each key.
+#
+# Runs inside a private D-Bus session (run_orca_test.sh starts it), so the
+# accessibility bus, Orca and speech-dispatcher are this test's alone.
+# Usage: orca_test.py ENGINE SITE_DIR WORK_DIR     (ENGINE: firefox | chromium)
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+ENGINE, SITE, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
+
+# Generous: the machine may be loaded. Nothing is asserted on time; these
+# only bound how long a wait may last before the test gives up.
+START_SECONDS = 120
+SETTLE_SECONDS = 1.5      # speech quiet for this long: Orca has said it all
+KEY_SECONDS = 30          # at most, for what one key makes Orca say
+
+# The sale the browser tests type: 12.50 euro to pay, 20.00 given, the
+# change due read in lire, and back; the first key ends the presentation.
+SALE = (['space'] + list('1250') + ['Down'] + list('2000') + ['Down', 'Right'] + list('5000') +
+        ['Up', 'Left'])
+
+started = []
+
+
+def start(args, **kw):
+    p = subprocess.Popen(args, start_new_session=True, **kw)
+    started.append(p)
+    return p
+
+
+def stop_all():
+    for p in reversed(started):
+        if p.poll() is None:
+            try:
+                os.killpg(p.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+    deadline = time.monotonic() + 10
+    for p in reversed(started):
+        try:
+            p.wait(max(0.1, deadline - time.monotonic()))
+        except subprocess.TimeoutExpired:
+            try:
+                os.killpg(p.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            p.wait()
+
+
+def fail(message):
+    print('FAIL: ' + message, flush=True)
+    raise SystemExit(1)
+
+
+def wait_for(what, condition, seconds=START_SECONDS, step=0.2):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(step)
+    fail('gave up waiting for ' + what)
+
+
+def own_x_server(env):
+    read, write = os.pipe()
+    start(['Xvfb', '-displayfd', str(write), '-screen', '0', '1366x768x24', '-nolisten', 'tcp'],
+          pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b''
+    deadline = time.monotonic() + START_SECONDS
+    while not number.endswith(b'\n') and time.monotonic() < deadline:
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    if not number.strip():
+        fail('Xvfb gave no display number')
+    env['DISPLAY'] = ':' + number.decode().strip()
+
+
+class SpeechLog:
+    """What the generic output module was given, one utterance a line."""
+
+    def __init__(self, path):
+        self.path = path
+        open(path, 'w').close()
+        self.seen = 0
+
+    def lines(self):
+        with open(self.path, 'rb') as f:
+            raw = f.read().split(b'\n')
+        # The module hands on some texts in Latin-1, others in UTF-8.
+        lines = []
+        for line in raw:
+            try:
+                text = line.decode('utf-8')
+            except UnicodeDecodeError:
+                text = line.decode('latin-1')
+            if text.strip():
+                lines.append(text)
+        return lines
+
+    def settle(self, seconds=KEY_SECONDS):
+        """Waits until nothing new is said for SETTLE_SECONDS (or `seconds`
+        pass), then returns what was said since the last call."""
+        deadline = time.monotonic() + seconds
+        count, quiet_since = len(self.lines()), time.monotonic()
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = len(self.lines())
+            if now != count:
+                count, quiet_since = now, time.monotonic()
+            elif time.monotonic() - quiet_since >= SETTLE_SECONDS:
+                break
+        said = self.lines()[self.seen:]
+        self.seen += len(said)
+        return said
+
+
+def speech_dispatcher(env, log):
+    conf = os.path.join(WORK, 'speechd')
+    os.makedirs(os.path.join(conf, 'modules'), exist_ok=True)
+    with open(os.path.join(conf, 'speechd.conf'), 'w') as f:
+        f.write('LogLevel 3\nLogDir "%s"\n' % WORK +
+                'AddModule "log" "sd_generic" "log.conf"\n'
+                'DefaultModule log\nDefaultLanguage "it"\nDefaultVolume 100\n'
+                # Nothing is played: libao's null driver (see the home's .libao).
+                'AudioOutputMethod "libao"\n')
+    with open(os.path.join(env['HOME'], '.libao'), 'w') as f:
+        f.write('default_driver=null\n')
+    with open(os.path.join(conf, 'modules', 'log.conf'), 'w') as f:
+        # Each utterance on a line of its own; nothing is played.
+        f.write('GenericExecuteSynth "printf \'%%s\\\\n\' \\\'$DATA\\\' >> %s"\n' % log +
+                'GenericLanguage "it" "it" "utf-8"\n'
+                'AddVoice "it" "MALE1" "it"\n')
+    socket = os.path.join(WORK, 'speechd.sock')
+    env['SPEECHD_ADDRESS'] = 'unix_socket:' + socket
+    start(['speech-dispatcher', '-s', '-t', '0', '-C', conf, '-S', socket,
+           '-m', '/usr/lib/speech-dispatcher-modules', '-P', os.path.join(WORK, 'speechd.pid')],
+          env=env, stdout=open(os.path.join(WORK, 'speechd.out'), 'w'), stderr=subprocess.STDOUT)
+    wait_for('speech-dispatcher', lambda: os.path.exists(socket))
+
+
+def orca_settings(home):
+    # Orca's own defaults, but for the first-run greeting and the tutorial
+    # messages, which would only lengthen the log.
+    path = os.path.join(home, '.local', 'share', 'orca')
+    os.makedirs(path, exist_ok=True)
+
+
+def browser(env, url):
+    profile = os.path.join(WORK, 'profile-' + ENGINE)
+    shutil.rmtree(profile, ignore_errors=True)
+    os.makedirs(profile)
+    out = open(os.path.join(WORK, ENGINE + '.out'), 'w')
+    if ENGINE == 'firefox':
+        with open(os.path.join(profile, 'user.js'), 'w') as f:
+            for pref, value in [('browser.shell.checkDefaultBrowser', False),
+                                ('browser.aboutwelcome.enabled', False),
+                                ('datareporting.policy.dataSubmissionEnabled', False),
+                                ('toolkit.telemetry.reportingpolicy.firstRun', False),
+                                ('browser.startup.homepage_override.mstone', 'ignore'),
+                                ('browser.sessionstore.resume_from_crash', False),
+                                ('app.update.disabledForTesting', True),
+                                ('accessibility.force_disabled', 0)]:
+                f.write('user_pref(%s, %s);\n' % (json.dumps(pref), json.dumps(value)))
+        return start(['firefox-esr', '--no-remote', '--profile', profile, '--kiosk', url],
+                     env=env, stdout=out, stderr=subprocess.STDOUT)
+    # Chromium's sandbox refuses to run as root (a container's user).
+    sandbox = ['--no-sandbox'] if os.geteuid() == 0 else []
+    return start(['chromium'] + sandbox + ['--user-data-dir=' + profile, '--no-first-run',
+                  '--no-default-browser-check', '--disable-gpu', '--force-renderer-accessibility',
+                  '--password-store=basic', '--disable-features=Translate,TranslateUI', '--lang=it', '--kiosk', url],
+                 env=env, stdout=out, stderr=subprocess.STDOUT)
+
+
+def screen_text(env):
+    """The page's text copy of the screen, as AT-SPI gives it."""
+    probe = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'orca_probe.py')
+    r = subprocess.run(['/usr/bin/python3', probe], env=env, capture_output=True, text=True,
+                       timeout=60)
+    return r.stdout
+
+
+def main():
+    t0 = time.monotonic()
+    os.makedirs(WORK, exist_ok=True)
+    env = dict(os.environ)
+    home = os.path.join(WORK, 'home')
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(home)
+    env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, '.config'),
+               XDG_DATA_HOME=os.path.join(home, '.local', 'share'),
+               XDG_CACHE_HOME=os.path.join(home, '.cache'),
+               GNOME_ACCESSIBILITY='1', GSETTINGS_BACKEND='memory', NO_AT_BRIDGE='0',
+               LANGUAGE='it', LC_ALL='C.UTF-8')
+    run_dir = os.path.join(WORK, 'run')
+    os.makedirs(run_dir, exist_ok=True)
+    os.chmod(run_dir, 0o700)
+    env['XDG_RUNTIME_DIR'] = run_dir
+    own_x_server(env)
+    start(['openbox'], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    log = SpeechLog(os.path.join(WORK, 'spoken.log'))
+    speech_dispatcher(env, log.path)
+
+    server = start(['python3', '-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                    '--directory', SITE], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    line = server.stdout.readline()
+    port = line.split('port ')[1].split(' ')[0]
+    url = 'http://127.0.0.1:%s/index.html' % port
+
+    orca_settings(home)
+    start(['orca', '--debug-file=' + os.path.join(WORK, 'orca-debug.txt')],
+          env=env, stdout=open(os.path.join(WORK, 'orca.out'), 'w'), stderr=subprocess.STDOUT)
+    wait_for('Orca to speak', lambda: log.lines())
+    log.settle()
+
+    browser(env, url)
+    record = []  # (what was done, what Orca said), for the log and the report
+
+    def press(*keys):
+        said = []
+        for key in keys:
+            subprocess.run(['xdotool', 'key', '--clearmodifiers', key], env=env, check=True,
+                           timeout=60)
+            now = log.settle()
+            record.append((key, now))
+            said += now
+        return said
+
+    loaded = log.settle(START_SECONDS)
+    record.append(('(load)', loaded))
+    # On load: the keys' field with its line on how to type, Orca in focus
+    # mode by itself, and of the presentation only the line that any key
+    # ends it.
+    heard = ' | '.join(loaded)
+    if 'Tasti del programma' not in heard:
+        fail('the keys\' field was not read on load: ' + heard)
+    for fragment in ['TELIGON IN', 'presenta', 'Caricamento in corso']:
+        if fragment in heard:
+            fail('said on load: %r (%s)' % (fragment, heard))
+
+    press(*SALE)
+    text = wait_for('the sale on the screen', lambda: (
+        lambda t: t if '12.50' in t and '20.00' in t else None)(screen_text(env)), 60)
+    sale_said = ' | '.join(' '.join(s) for _, s in record)
+    for words in ['12,50 euro', 'B1, parte contanti, in euro', '20,00 euro', 'Resto',
+                  'Resto: 10,08 euro, 19522 lire']:
+        if words not in sale_said:
+            fail('Orca did not say %r in the sale: %s' % (words, sale_said))
+    for line in ['A) Importo da pagare in EURO       12.50', 'B1) Parte contanti    in EURO       20.00']:
+        if line not in text:
+            fail('the screen does not show %r:\n%s' % (line, text))
+
+    # Tab reaches the buttons, which stand in a toolbar: keys still reach the
+    # program there (C clears B1), and Shift+Tab brings the focus back.
+    after = ' | '.join(press('Tab', 'c', 'shift+Tab', 'i'))
+    for words in ['0,00 euro', 'Istruzioni, pagina 1 di 6']:
+        if words not in after:
+            fail('after Tab, C and I Orca did not say %r: %s' % (words, after))
+    # ESC ends the program; "Avvia di nuovo" starts it again, and keys
+    # reach the new one without a mode switched by hand.
+    ended = ' | '.join(press('Escape'))
+    if 'Avvia di nuovo' not in ended:
+        fail('after ESC Orca did not say the button: ' + ended)
+    again = ' | '.join(press('Return'))
+    again += ' | '.join(log.settle(START_SECONDS))
+    again += ' | ' + ' | '.join(press('space', '7'))
+    if '0,07 euro' not in again:
+        fail('after "Avvia di nuovo" the keys did not reach the program: ' + again)
+
+    with open(os.path.join(WORK, 'said-' + ENGINE + '.txt'), 'w') as f:
+        for key, words in record:
+            f.write('%-10s %s\n' % (key, ' | '.join(words)))
+    print('passed in %.1f s; what Orca said after each key is in %s' %
+          (time.monotonic() - t0, os.path.join(WORK, 'said-' + ENGINE + '.txt')), flush=True)
+
+
+try:
+    main()
+finally:
+    stop_all()
