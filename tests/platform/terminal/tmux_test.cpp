@@ -827,7 +827,7 @@ TEST(TerminalTypeAhead, KeyLostToAFullBufferBeeps) {
 // that terminal takes one key at a time too, no Enter, no echo, while the
 // program runs, and has its own mode back at the end.
 TEST(TerminalKeysElsewhere, OtherTerminalTakesOneKeyAtATime) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
   Pane keys("keys_elsewhere_keyboard", 80, 24, "sleep 600");
   std::string tty;
   ASSERT_TRUE(WaitUntil([&] { return !(tty = keys.Show("#{pane_tty}")).empty(); }));
