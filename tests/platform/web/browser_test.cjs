@@ -1070,7 +1070,7 @@ const STEPS = {
     const strict = await served("default-src 'self'; script-src 'self'; style-src 'self'");
     await strict.p.waitForFunction(() => window.nusteligon.failed, null, { timeout: 30000 });
     const report = await strict.p.textContent('#report');
-    assert.match(report, /^Il programma non può partire in questo browser\./);
+    assert.match(report, /^Il programma non può partire\./);
     assert.match(report, /Motivo: la Content-Security-Policy del sito \(script-src\) vieta di eseguire WebAssembly/);
     await strict.p.close();
   },
