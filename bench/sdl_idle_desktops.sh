@@ -19,6 +19,7 @@ clean_up() {
   rm -rf "$dir"
 }
 trap clean_up EXIT
+trap 'exit 1' INT TERM
 Xvfb -displayfd 5 -screen 0 2400x1400x24 -nolisten tcp 5>"$dir/display" 2>/dev/null &
 pids+=($!)
 until [ -s "$dir/display" ]; do sleep 0.05; done

@@ -11,6 +11,7 @@ command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 dir=$(mktemp -d)
 tm() { tmux -S "$dir/sock" "$@"; }
 trap 'tm kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
+trap 'exit 1' INT TERM
 tm -f /dev/null new-session -d -x 80 -y 60 -s t \
   "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color $(printf %q "$link") $rate $(printf %q "$program"); sleep 600"
 tm set -g status off
