@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are
 # missing; safe to run again. Uses sudo only when not already root.
-# Usage: scripts/install-deps.sh [run|test]
-#   run   what building and running the programs needs
-#   test  that, and the tools of the tests (the default)
+# Usage: scripts/install-deps.sh [run|windows|test]
+#   run      what building and running the programs needs
+#   windows  that, and what scripts/build-windows.sh needs
+#   test     all of that, and the tools of the tests (the default)
 set -euo pipefail
 mode=${1:-test}
 
@@ -17,7 +18,8 @@ run_packages=(
 # The tests, the benchmarks and the fuzz run; the install and package checks
 # (desktop entry, AppStream, man pages, the Debian package and its lint);
 # the cross compiler and qemu-user for the golden replays on big-endian s390x;
-# the Debian source package's build and the check that it repeats.
+# the Debian source package's build and the check that it repeats; wine, to
+# run the Windows programs.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick tmux
@@ -26,11 +28,18 @@ test_packages=(
   desktop-file-utils appstream groff-base dpkg-dev file lintian shellcheck
   g++-s390x-linux-gnu qemu-user
   debhelper diffoscope-minimal
+  wine wine64
+)
+# The Windows build: MinGW-w64, the icon's packer and reader, the ZIP, and
+# dpkg-source to unpack SDL2's Debian source package.
+windows_packages=(
+  g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 icoutils zip dpkg-dev
 )
 case "$mode" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  windows) packages=("${run_packages[@]}" "${windows_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|windows|test]" >&2; exit 2 ;;
 esac
 if [ -n "${NUS_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$NUS_EXTRA_PACKAGES"

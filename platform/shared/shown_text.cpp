@@ -34,7 +34,9 @@ std::string ItalianErrorText(int error) {
     const char* text;
   } TEXTS[] = {
       {ENOSPC, "spazio esaurito sul dispositivo"},
+#ifdef EDQUOT  // not on Windows
       {EDQUOT, "quota disco superata"},
+#endif
       {EFBIG, "file troppo grande"},
       {EIO, "errore di ingresso/uscita"},
       {EPIPE, "la lettura dall'altra parte è stata chiusa"},
