@@ -11,9 +11,10 @@ add_compile_definitions(_WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 # The C and C++ runtimes and the stack protector's library linked in; files
-# opened in binary mode, standard input and output too (a script's bytes
-# and the captures are bytes, not text, and a 0x1A must not end a file);
-# ASLR with 64-bit addresses, DEP; no time stamp in the PE header.
+# opened in binary mode unless asked otherwise (a script's bytes are bytes,
+# not text, and a 0x1A must not end it; the standard streams stay text, as
+# a Windows console expects); ASLR with 64-bit addresses, DEP; no time stamp
+# in the PE header.
 execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=binmode.o
                 OUTPUT_VARIABLE NUS_MINGW_BINMODE OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT EXISTS "${NUS_MINGW_BINMODE}")

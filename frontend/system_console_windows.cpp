@@ -4,10 +4,13 @@
 // parent's) for its help, its messages and its report, in UTF-8 so that its
 // Italian reads right. Started where no console is to be had, its fatal
 // report comes in a message box.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "frontend/system_console.h"
 #include "platform/shared/redirected_input.h"
@@ -84,16 +87,34 @@ class ReportBoxHost final : public Host {
 void UseTheSystemConsole() {
   const bool outputUsable = Usable(STD_OUTPUT_HANDLE);
   const bool errorUsable = Usable(STD_ERROR_HANDLE);
-  // Streams the parent redirected stay where it sent them.
-  if (outputUsable && errorUsable) return;
-  if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
-    OutputSeen = outputUsable || errorUsable;
-    return;
+  // Streams the parent gave (a console, or a file or pipe it redirected to)
+  // stay where they are; the rest go to the parent's console, if it has one.
+  if (!outputUsable || !errorUsable) {
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+      if (!outputUsable) std::freopen("CONOUT$", "w", stdout);
+      if (!errorUsable) std::freopen("CONOUT$", "w", stderr);
+    } else if (!outputUsable && !errorUsable) {
+      OutputSeen = false;
+      return;
+    }
   }
-  if (!outputUsable) std::freopen("CONOUT$", "w", stdout);
-  if (!errorUsable) std::freopen("CONOUT$", "w", stderr);
+  // Bytes written to a console are read in its output code page. They go
+  // to it as they are: in text mode some C libraries (wine's among them)
+  // convert them from the locale's code page first, which would garble the
+  // UTF-8; a console needs no CR before LF. And they go in whole lines, from
+  // a buffer: unbuffered, a character's two bytes would reach the console
+  // in two writes, each half of it shown as a character of its own.
+  bool console = false;
+  for (auto [which, stream] : {std::pair{STD_OUTPUT_HANDLE, stdout}, std::pair{STD_ERROR_HANDLE, stderr}}) {
+    DWORD mode = 0;
+    if (!GetConsoleMode(GetStdHandle(which), &mode)) continue;
+    console = true;
+    std::fflush(stream);
+    _setmode(_fileno(stream), _O_BINARY);
+    std::setvbuf(stream, nullptr, _IOFBF, 1 << 14);
+  }
   const UINT page = GetConsoleOutputCP();
-  if (page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+  if (console && page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
     FormerOutputPage = page;
     std::atexit(PutBackOutputPage);
   }
