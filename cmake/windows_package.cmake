@@ -57,6 +57,8 @@ if(NOT nus_epoch MATCHES "^[0-9]+$")
   message(FATAL_ERROR "The Windows ZIP needs SOURCE_DATE_EPOCH (no git commit to take it from)")
 endif()
 
+file(WRITE ${nus_win_dir}/epoch "${nus_epoch}")  # for tests/hardening/check_pe.sh
+
 set(NUS_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/nusteligon-${PROJECT_VERSION}-windows-x86_64.zip)
 configure_file(${PROJECT_SOURCE_DIR}/dist/windows/LEGGIMI.txt ${nus_win_dir}/LEGGIMI.txt.in @ONLY)
 add_custom_command(

@@ -1,6 +1,6 @@
 # Packs the Windows ZIP (cmake -P, from cmake/windows_package.cmake): the
 # programs, LICENSE.txt and LEGGIMI.txt with Windows line ends, in one
-# folder, every entry dated EPOCH (SOURCE_DATE_EPOCH) (in UTC, as ZIP dates have no
+# folder, with fixed modes, every entry dated EPOCH (SOURCE_DATE_EPOCH) (in UTC, as ZIP dates have no
 # zone) and no extra attributes, so the same build gives the same bytes.
 set(epoch "${EPOCH}")
 set(folder ${STAGE}/nusteligon)
@@ -18,6 +18,11 @@ foreach(pair "${LICENSE}=LICENSE.txt" "${README}=LEGGIMI.txt")
   string(REPLACE "\n" "\r\n" text "${text}")
   file(WRITE ${folder}/${to} "${text}")
 endforeach()
+# Modes of their own, whatever the umask of the build.
+file(GLOB files ${folder}/*)
+file(CHMOD ${files} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(CHMOD ${folder} ${folder}/nusteligon.exe ${folder}/nusteligon-replay.exe
+     PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 file(GLOB names RELATIVE ${STAGE} ${folder}/*)
 list(SORT names)
 list(PREPEND names nusteligon)

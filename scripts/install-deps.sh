@@ -33,7 +33,7 @@ test_packages=(
 # The Windows build: MinGW-w64, the icon's packer and reader, the ZIP, and
 # dpkg-source to unpack SDL2's Debian source package.
 windows_packages=(
-  g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 icoutils zip dpkg-dev
+  g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 icoutils zip unzip dpkg-dev
 )
 case "$mode" in
   run) packages=("${run_packages[@]}") ;;

@@ -13,6 +13,7 @@ replay=$1 windows=$2 work=$3
 fail() { echo "FAIL: $*"; exit 1; }
 # shellcheck source-path=SCRIPTDIR source=wine_session.sh
 source "$(dirname "$0")/wine_session.sh"
+# shellcheck disable=SC2119 # no more tools
 need_wine
 rm -rf "$work" && mkdir -p "$work/out"
 cd "$work"
@@ -20,7 +21,7 @@ trap stop_wine EXIT
 unset DISPLAY
 tool=$(windows_path "$windows/nusteligon-replay.exe")
 at=$(windows_path "$work")
-[ -n "$at" ] && [ -n "$tool" ] || fail "winepath gave no Windows path for $work"
+if [ -z "$at" ] || [ -z "$tool" ]; then fail "winepath gave no Windows path for $work"; fi
 
 # crlf FILE: the file with Windows line ends.
 crlf() { sed 's/$/\r/' "$1"; }

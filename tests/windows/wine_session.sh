@@ -6,7 +6,7 @@
 #   needs: $windows (the Windows build folder), fail()
 
 export WINEPREFIX=$windows/wine
-export WINEDEBUG=-all
+export WINEDEBUG=${NUS_WINEDEBUG:--all}
 # No Mono or Gecko to install, no sound drivers to try: the checks have no
 # sound card, and wine's ALSA driver would complain on every start.
 export WINEDLLOVERRIDES='mscoree,mshtml=;winealsa.drv,winepulse.drv=d'
@@ -20,6 +20,8 @@ need_wine() {
   done
   [ -f "$windows/nusteligon.exe" ] || fail "no $windows/nusteligon.exe: the build (windows.build) did not run"
   [ -f "$WINEPREFIX/system.reg" ] || fail "no wine prefix in $WINEPREFIX: the build (windows.build) did not run"
+  # A wine server left running would keep its desktop on another display.
+  stop_wine
 }
 
 # wine_for SECONDS ARGS...: wine ARGS, killed when it outlasts SECONDS.
