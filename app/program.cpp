@@ -21,7 +21,7 @@ KeyOutcome StartWorkScreen() {
   return MainLoop();
 }
 
-void EndProgram() { EndProcess(0); }
+void EndProgram() { RestoreAndExit(0); }
 
 int RunProgram(Host& host) {
   // Held until RunProgram is left, by its return or by anything that

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/shared/picture_fit.h"
+#include "platform/shared/picture/picture_fit.h"
 
 namespace nus {
 namespace {

@@ -48,7 +48,7 @@ bool FormShowing(const GraphicsSurface& s) {
   for (int c = 0; line[c]; ++c) {
     const uint8_t want = static_cast<uint8_t>(line[c]);
     const ShadowCell& cell = s.cells[FORM_TOP_ROW - 1][c];
-    if (want != ' ' && (!cell.shown || cell.character != want)) return false;
+    if (want != ' ' && (!cell.standing || cell.character != want)) return false;
   }
   return true;
 }

@@ -10,7 +10,7 @@ namespace {
 constexpr char MODULE_NAME[] = "NUSTELIG";  // eight characters, as the report shows it
 }
 
-void EndProcess(int status) {
+void RestoreAndExit(int status) {
   CurrentHost().RestoreDisplay();
   throw ProgramExit{status};
 }
@@ -39,7 +39,7 @@ void FatalErrorReport(std::string_view message, FailurePlace place) {
   while (read != KeyRead::EndOfInput && (read = host.ReadKey(key)) != KeyRead::Key) {
   }
   host.WriteReport("\n");
-  EndProcess(1);
+  RestoreAndExit(1);
 }
 
 }  // namespace nus

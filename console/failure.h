@@ -20,7 +20,7 @@ struct FailurePlace {
 inline constexpr std::string_view ILLEGAL_FUNCTION_CALL = "Illegal function call";
 
 // Puts the display back and ends the program with the given status.
-[[noreturn]] void EndProcess(int status);
+[[noreturn]] void RestoreAndExit(int status);
 
 // Writes the report, waits for a key and ends the program. Exits with status
 // 1: a failure must not look like a normal end.

@@ -24,14 +24,14 @@ enum class KeyRead { None, Key, EndOfInput };
 // Every end, whatever its cause, is one call of RestoreDisplay, then no call
 // more.
 //
-// How the program ends. EndProcess (console/failure.h) calls RestoreDisplay
+// How the program ends. RestoreAndExit (console/failure.h) calls RestoreDisplay
 // and throws ProgramExit, which unwinds to RunProgram. Besides the core
 // (ESC, the end of input, a failure), a host may end the program itself from
 // inside ReadKey or Now, and only there: a closed window, a terminal that
-// hung up, a capture that could not be written. It calls EndProcess with the
+// hung up, a capture that could not be written. It calls RestoreAndExit with the
 // status to return and must then be ready to have RestoreDisplay called at
 // once; the exception passes through the host's own frames, never through a
-// C library's callback, so EndProcess is called from the host's own code
+// C library's callback, so RestoreAndExit is called from the host's own code
 // (for example while handling the events it has just fetched), never from a
 // callback the library makes.
 //

@@ -28,7 +28,7 @@ KeyCode PollKey() {
     case KeyRead::Key:
       return key;
     case KeyRead::EndOfInput:
-      EndProcess(0);
+      RestoreAndExit(0);
     case KeyRead::None:
       break;
   }

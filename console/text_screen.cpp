@@ -129,6 +129,13 @@ void DrawCell16(int row, int column, uint8_t character, uint8_t fg) {
   ++Screen.cursorColumn;
 }
 
+// The fit rule: a text longer than the columns left on the row (counting the
+// cursor's own; none past column 80) starts on the next row, unless the
+// cursor is at column 1, so a text longer than a row written there simply
+// runs on. The rule as first written also names texts longer than 255
+// characters; no row has more than 80 columns, so such a text is always
+// past the columns left too: that case never decides anything, and stays
+// only so that the code reads as the rule does.
 void FitRule(size_t length) {
   const int c = Screen.cursorColumn;
   const int free = c == 81 ? 0 : 80 - (c - 1);

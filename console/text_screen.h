@@ -21,7 +21,7 @@ extern const Rgb STANDARD_PALETTE[16];
 struct ShadowCell {
   uint8_t character;  // code page 437
   uint8_t colour;
-  uint8_t shown;  // 0: no character stands here (blank, or graphics over it)
+  uint8_t standing;  // 0: no character stands here (blank, or graphics over it)
 };
 
 struct GraphicsSurface {
@@ -50,8 +50,11 @@ void WriteText(std::string_view text);
 void WriteLine(std::string_view text);
 void WriteInteger(int16_t value);
 
-// Character output without the fit rule, and the line end: used by the
-// formatted amounts too.
+// Character output and the line end, used by the formatted amounts too.
+// WriteChar writes where the cursor is (past column 80 it takes the line end
+// first). WriteText, WriteLine and WriteInteger first apply the fit rule:
+// an item that does not fit on the rest of its row starts on the next one,
+// unless the cursor is at column 1, where it is never moved.
 void WriteChar(uint8_t character);
 void LineEnd();
 
@@ -60,7 +63,7 @@ void LineEnd();
 inline void PutPixel(int x, int y, uint8_t colour) {
   if (static_cast<unsigned>(x) >= SCREEN_WIDTH || static_cast<unsigned>(y) >= SCREEN_HEIGHT) return;
   Surface.pixels[y][x] = colour;
-  Surface.cells[y >> 3][x >> 3].shown = 0;
+  Surface.cells[y >> 3][x >> 3].standing = 0;
   Surface.dirty = true;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frontend/system_console.h"
-#include "platform/shared/redirected_input.h"
+#include "platform/shared/system/redirected_input.h"
 #if NUS_HAVE_SDL
 #include "platform/sdl/sdl_host.h"
 #endif

@@ -7,7 +7,7 @@
 #include "frontend/host_select.h"
 #include "frontend/options.h"
 #include "frontend/system_console.h"
-#include "platform/shared/shown_text.h"
+#include "platform/shared/text/user_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/shared/shown_text.h"
+#include "platform/shared/text/user_text.h"
 
 namespace nus {
 

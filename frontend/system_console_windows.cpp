@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "frontend/system_console.h"
-#include "platform/shared/redirected_input.h"
+#include "platform/shared/system/redirected_input.h"
 #include "platform/shared/stdio_host.h"
 
 namespace nus {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/shared/ending_signals.h"
+#include "platform/shared/system/ending_signals.h"
 #include "replay/replay_script.h"
 
 namespace nus {

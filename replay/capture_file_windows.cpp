@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/shared/ending_signals.h"
+#include "platform/shared/system/ending_signals.h"
 #include "replay/capture_file.h"
 #include "replay/replay_script.h"
 

@@ -72,7 +72,7 @@ KeyRead HeadlessHost::ReadKey(KeyCode& key) {
                                                              : WriteScreenRgb(Surface, path, error);
         if (!ok) {
           captureError_ = error;
-          EndProcess(2);
+          RestoreAndExit(2);
         }
         break;
       }
@@ -93,7 +93,7 @@ std::string TextView(const GraphicsSurface& surface) {
   for (int r = 0; r < SHADOW_ROWS; ++r) {
     for (int c = 0; c < GRID_COLUMNS; ++c) {
       const ShadowCell& cell = surface.cells[r][c];
-      if (!cell.shown) {
+      if (!cell.standing) {
         out.push_back(' ');
         continue;
       }
@@ -105,7 +105,7 @@ std::string TextView(const GraphicsSurface& surface) {
   for (int r = 0; r < SHADOW_ROWS; ++r) {
     for (int c = 0; c < GRID_COLUMNS; ++c) {
       const ShadowCell& cell = surface.cells[r][c];
-      out.push_back(cell.shown ? "0123456789abcdef"[cell.colour & 15] : '.');
+      out.push_back(cell.standing ? "0123456789abcdef"[cell.colour & 15] : '.');
     }
     out.push_back('\n');
   }

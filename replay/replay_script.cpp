@@ -83,6 +83,9 @@ std::string TooLongMessage() {
 }
 
 bool ParseBraced(std::string_view body, ReplayScript& script, std::string& message) {
+  // {# ...}: a comment, for a script to say what it is for. No name starts
+  // with '#', so no script that ran before means anything else by it.
+  if (!body.empty() && body.front() == '#') return true;
   const auto space = body.find(' ');
   if (body.substr(0, space).size() > LONGEST_NAME) {
     message = "unknown name '{" + EscapedText(body, QUOTE_LIMIT) + "}'";

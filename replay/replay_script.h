@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "platform/shared/shown_text.h"
+#include "platform/shared/text/user_text.h"
 
 namespace nus {
 

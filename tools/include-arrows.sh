@@ -7,18 +7,17 @@
 #                 from the top: each may include only the ones below it
 #                 that the map allows, and nothing outside the core (nor a
 #                 host library's header)
-#   shared        platform/common, platform/shared, platform/host_options.h:
-#                 helpers the hosts share; the core and each other only
+#   shared        platform/shared: helpers the hosts share; the core and
+#                 each other only
 #   host          platform/<name>: the core, the shared helpers, itself;
 #                 of the calculator only what it offers hosts (the screen
 #                 reader's sentence), never its tables
-#   replay tool   platform/headless or replay/: like a host
-#   front end     platform/main.cpp, options.*, host_select.*, or frontend/:
-#                 anything but the tests
+#   replay tool   replay/: like a host
+#   front end     frontend/: anything but the tests
 #   tests         tests/, bench/, tools/: anything; nothing includes them
 #
-# Both the folders of today and those they are moving to are known. A folder
-# with sources and no role is an error too, so that a new one gets a rule.
+# A folder with sources and no role is an error, and so is a source at the
+# top of platform/ (no host's), so that a new one gets a rule.
 # Usage: tools/include-arrows.sh [ROOT]   (ROOT: the tree, default this one)
 # Prints the arrows; exits 1 after listing every arrow that breaks a rule.
 set -eu
@@ -33,26 +32,21 @@ find . \( -name .git -o -name node_modules -o -path './build*' -o -path './obj-*
   sed 's|^\./||' | LC_ALL=C sort | tr '\n' '\0' |
   xargs -0 -r grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' |
   LC_ALL=C awk '
-  # The unit an arrow starts from or ends at: a folder, or for the files at
-  # the top of platform/ the file itself (they are the front end, or shared).
-  function unit(path,   n, a, base) {
+  # The unit an arrow starts from or ends at: a top folder, or under
+  # platform/ the host folder (a file at the top of platform/ is the unit
+  # "platform", which has no role).
+  function unit(path,   n, a) {
     n = split(path, a, "/")
-    if (a[1] == "platform") {
-      if (n == 2) {
-        base = a[2]; sub(/\.[^.]*$/, "", base)
-        return "platform/" base
-      }
-      return "platform/" a[2]
-    }
+    if (a[1] == "platform" && n > 2) return "platform/" a[2]
     if (n == 1) return "."
     return a[1]
   }
   function role(u) {
     if (u ~ /^(app|calculator|presentation|help|console)$/) return "core"
-    if (u ~ /^platform\/(common|shared|host_options)$/) return "shared"
-    if (u ~ /^platform\/(main|options|host_select)$/ || u == "frontend") return "front end"
-    if (u == "platform/headless" || u == "replay") return "replay tool"
-    if (u ~ /^platform\/[^\/]+$/ && u !~ /^platform\/.*\./) return "host"
+    if (u == "platform/shared") return "shared"
+    if (u == "frontend") return "front end"
+    if (u == "replay") return "replay tool"
+    if (u ~ /^platform\/[^\/]+$/) return "host"
     if (u ~ /^(tests|bench|tools)$/) return "tests"
     return ""
   }

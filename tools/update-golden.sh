@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Re-records the golden replays' expected text views and pixel hashes from the
-# current build. Review the diff (git diff tests/golden) before committing it.
+# Re-records the golden replays' expected text views, counters, pixel hashes
+# and pictures from the current build, then lists what changed, new files
+# included. Review the diff (git diff tests/golden, and the pictures) before
+# committing it.
 # Usage: tools/update-golden.sh [--build DIR] [NAME...]
 # NAME is a golden test as ctest names it (golden.whole_sale) or its script's
 # name (whole_sale); with none, every golden replay. DIR defaults to
@@ -15,6 +17,11 @@ if [ "${1-}" = --build ]; then
 fi
 replay="$build/nusteligon-replay"
 [ -x "$replay" ] || { echo "no $replay: build first (cmake --build --preset release)" >&2; exit 1; }
+picture="$build/tests/nus-golden-picture"
+[ -x "$picture" ] || {
+  echo "no $picture: build with the tests and libpng (-DNUS_WITH_TESTS=ON)" >&2
+  exit 1
+}
 scripts=()
 if [ $# -eq 0 ]; then
   scripts=(tests/golden/*.script)
@@ -27,7 +34,12 @@ else
   done
 fi
 for script in "${scripts[@]}"; do
-  cmake -DREPLAY="$replay" -DSCRIPT="$script" -DWORK="$build/golden-update" -DUPDATE=1 \
-        -P tests/golden/check.cmake
+  cmake -DREPLAY="$replay" -DPICTURE="$picture" -DSCRIPT="$script" -DWORK="$build/golden-update" \
+        -DUPDATE=1 -P tests/golden/check.cmake
 done
+# What changed: the recorded files git knows, then the ones it does not yet
+# (a new golden's), which git diff alone would leave out.
 git --no-pager diff --stat -- tests/golden
+git ls-files --others --exclude-standard -- tests/golden | while IFS= read -r new; do
+  printf ' %s | new, %s bytes\n' "$new" "$(wc -c <"$new")"
+done

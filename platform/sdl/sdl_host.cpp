@@ -1,9 +1,10 @@
 // The window host. The window shows the surface at the display's refresh
-// rate at most, copying only the cells that changed since the last refresh:
-// the work screen redraws on every pass and its address changes colour every
-// time, so a whole-window copy per refresh would keep a core busy for nothing.
+// rate at most, scaling and copying only the rectangle of the picture that
+// changed since the last refresh (platform/shared/shown_picture.h): the work
+// screen redraws on every pass and its address changes colour every time, so
+// a whole-window copy per refresh would keep a core busy for nothing.
 // The picture is placed and scaled by the rule shared with the browser
-// (platform/shared/picture_fit.h), drawn straight into X's own window
+// (platform/shared/picture/picture_fit.h), drawn straight into X's own window
 // framebuffer: SDL's renderer has no area filter for pictures below 640 x
 // 480, and its linear scaling would put a texture and, on a machine without
 // a graphics card, a software OpenGL behind the window.
@@ -30,11 +31,11 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_view.h"
 #include "platform/sdl/sdl_x11.h"
-#include "platform/shared/bell_tone.h"
-#include "platform/shared/picture_fit.h"
-#include "platform/shared/redirected_input.h"
-#include "platform/shared/shown_picture.h"
-#include "platform/shared/shown_text.h"
+#include "platform/shared/pc/bell_tone.h"
+#include "platform/shared/picture/picture_fit.h"
+#include "platform/shared/system/redirected_input.h"
+#include "platform/shared/picture/shown_picture.h"
+#include "platform/shared/text/user_text.h"
 #include "platform/shared/stdio_host.h"
 #include "presentation/icon.h"
 
@@ -301,7 +302,7 @@ void SdlHost::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       // The close button ends the program as ESC does on the work screen.
-      EndProcess(0);
+      RestoreAndExit(0);
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:

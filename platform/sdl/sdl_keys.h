@@ -1,12 +1,12 @@
 // Turns the window's key events into the PC's key codes: characters as the
 // layout types them (SDL text input), and 0 + scan code for the keys that
 // have no character, with the PC's codes for their Shift, Ctrl and Alt forms
-// (platform/shared/pc_keyboard.h); this file only names the PC key of an SDL key.
+// (platform/shared/pc/pc_keyboard.h); this file only names the PC key of an SDL key.
 #pragma once
 #include <SDL.h>
 
 #include "console/keys.h"
-#include "platform/shared/pc_keyboard.h"
+#include "platform/shared/pc/pc_keyboard.h"
 
 namespace nus {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/text_screen.h"
-#include "platform/shared/picture_fit.h"
+#include "platform/shared/picture/picture_fit.h"
 
 namespace nus {
 

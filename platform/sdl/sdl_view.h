@@ -1,7 +1,7 @@
 // The window's first size on a desktop of any size: twice 640 x 480 when the
 // usable area takes it, else once, or the scale asked for when it fits; on a
 // desktop too small for even once, the largest 4:3 picture that fits, shrunk
-// by the scaling rule (platform/shared/picture_fit.h) rather than cut off.
+// by the scaling rule (platform/shared/picture/picture_fit.h) rather than cut off.
 #pragma once
 
 namespace nus {

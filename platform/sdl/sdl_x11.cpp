@@ -28,7 +28,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include "platform/shared/shown_text.h"
+#include "platform/shared/text/user_text.h"
 #endif
 
 namespace nus {

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "platform/shared/one_key.h"
-#include "platform/shared/redirected_input.h"
+#include "platform/shared/system/one_key.h"
+#include "platform/shared/system/redirected_input.h"
 
 namespace nus {
 

@@ -167,7 +167,7 @@ char AsciiStandIn(uint8_t byte) {
 
 TermCell CellFor(const GraphicsSurface& surface, int row, int column, bool unicode) {
   const ShadowCell& shadow = surface.cells[row][column];
-  if (shadow.shown) {
+  if (shadow.standing) {
     TermCell cell{U' ', static_cast<uint8_t>(shadow.colour & 15), 0};
     const uint8_t ch = shadow.character;
     if (ch != 0 && ch != 32 && cell.fg != 0)

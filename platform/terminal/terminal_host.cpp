@@ -35,11 +35,11 @@
 #include <cstring>
 
 #include "console/failure.h"
-#include "platform/shared/ending_signals.h"
+#include "platform/shared/system/ending_signals.h"
 #include "platform/shared/host_options.h"
-#include "platform/shared/one_key.h"
-#include "platform/shared/redirected_input.h"
-#include "platform/shared/shown_text.h"
+#include "platform/shared/system/one_key.h"
+#include "platform/shared/system/redirected_input.h"
+#include "platform/shared/text/user_text.h"
 #include "platform/terminal/terminal_draw.h"
 #include "platform/terminal/terminal_keys.h"
 
@@ -58,28 +58,47 @@ constexpr long long FRAME_NS = 1000000000LL / 60;
 constexpr int ESC_DELAY_MS = 25;
 constexpr int REPORT_KEY_WAIT_MS = 50;
 
-// What a signal handler needs to hand the terminal back: plain statics, set
-// before the handlers can run, read with async-signal-safe calls only.
-volatile sig_atomic_t ScreenTaken = 0;    // curses owns the terminal
-volatile sig_atomic_t Resized = 0;        // size to be asked again, all redrawn
-volatile sig_atomic_t SuspendWanted = 0;  // SIGTSTP came: stop at the next service
-int OutFd = STDOUT_FILENO;
-termios OutSaved{};
-char RestoreBytes[256];
-size_t RestoreLength = 0;
-// Plain attributes and colours, then a clear screen: for a terminal without
-// an alternate screen, whose normal screen would keep the last frame.
-char ClearBytes[64];
-size_t ClearLength = 0;
-bool HandlersInstalled = false;
+// What the signal handlers share with the rest of the host, in one record.
+// The handlers only read it (with async-signal-safe calls) and change the
+// flags; everything else in it is written while screenTaken is 0, before the
+// handlers could act on it.
+struct HandlerShared {
+  // The terminal (standard output), and its settings from before the
+  // take-over: the settings are written by EnterDisplay before curses
+  // starts; read by GiveTerminalBack and whenever the host hands back.
+  const int outFd = STDOUT_FILENO;
+  termios outSaved{};
+  // The bytes that undo the take-over without curses: written by
+  // RecordRestoreBytes in EnterDisplay once curses has the terminal, just
+  // before screenTaken goes to 1; read by GiveTerminalBack from any handler.
+  char restoreBytes[256] = {};
+  size_t restoreLength = 0;
+  // Plain attributes and colours, then a clear screen: for a terminal
+  // without an alternate screen, whose normal screen would keep the last
+  // frame. Written with restoreBytes; also written out by the host itself
+  // whenever it hands the screen back.
+  char clearBytes[64] = {};
+  size_t clearLength = 0;
+  // Curses owns the terminal: set by EnterDisplay and by Suspend on the way
+  // back; cleared by LeaveScreen, Suspend and GiveTerminalBack.
+  volatile sig_atomic_t screenTaken = 0;
+  // The size is to be asked again and all redrawn: set by the SIGWINCH and
+  // SIGCONT handlers and by Suspend; cleared by Service.
+  volatile sig_atomic_t resized = 0;
+  // SIGTSTP came while the screen was taken: set by its handler; cleared by
+  // Suspend, which the next service calls.
+  volatile sig_atomic_t suspendWanted = 0;
+};
+HandlerShared Shared;
 
 void GiveTerminalBack() {
-  if (ScreenTaken) {
-    if (RestoreLength > 0 && write(OutFd, RestoreBytes, RestoreLength) < 0) {
+  if (Shared.screenTaken) {
+    if (Shared.restoreLength > 0 &&
+        write(Shared.outFd, Shared.restoreBytes, Shared.restoreLength) < 0) {
       // Nothing more can be done from here: the terminal is gone.
     }
-    tcsetattr(OutFd, TCSADRAIN, &OutSaved);
-    ScreenTaken = 0;
+    tcsetattr(Shared.outFd, TCSADRAIN, &Shared.outSaved);
+    Shared.screenTaken = 0;
   }
   LeaveOneKeyMode();
 }
@@ -91,13 +110,13 @@ void OnEndingSignal(int sig) {
   EndBySignal(sig);
 }
 
-void OnResize(int) { Resized = 1; }
+void OnResize(int) { Shared.resized = 1; }
 
 // Back from a stop (fg, SIGCONT): the terminal may have been used by others
 // meanwhile, so its modes are set again and everything is drawn anew (or,
 // in the report's key wait, the one-key mode is set again).
 void OnContinue(int) {
-  Resized = 1;
+  Shared.resized = 1;
   RetakeOneKeyMode();
 }
 
@@ -107,8 +126,8 @@ void OnContinue(int) {
 // the screen (the report's key wait) the handler hands the terminal's mode
 // back and stops at once.
 void OnSuspend(int) {
-  if (ScreenTaken) {
-    SuspendWanted = 1;
+  if (Shared.screenTaken) {
+    Shared.suspendWanted = 1;
     return;
   }
   StopInOneKeyMode();
@@ -116,8 +135,9 @@ void OnSuspend(int) {
 
 // Installed before curses starts, so that curses leaves these signals to us.
 void InstallHandlers() {
-  if (HandlersInstalled) return;
-  HandlersInstalled = true;
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
   CatchEndingSignals(OnEndingSignal);
   CatchSignal(SIGWINCH, OnResize, SA_RESTART);
   CatchSignal(SIGCONT, OnContinue, SA_RESTART);
@@ -138,7 +158,7 @@ int SpecialByte(const termios& settings, int index) {
 // the foreground process group (the whole job, a pipeline included) when the
 // program is in it, else to the program alone.
 void SignalAsTheTerminalWould(int sig) {
-  const pid_t foreground = tcgetpgrp(OutFd);
+  const pid_t foreground = tcgetpgrp(Shared.outFd);
   if (foreground > 0 && foreground == getpgrp())
     kill(-foreground, sig);
   else
@@ -188,7 +208,7 @@ void AppendCapability(char* bytes, size_t capacity, size_t& length, const char* 
 
 void WriteAll(const char* bytes, size_t length) {
   while (length > 0) {
-    const ssize_t n = write(OutFd, bytes, length);
+    const ssize_t n = write(Shared.outFd, bytes, length);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;  // the terminal is gone
     bytes += n;
@@ -218,7 +238,7 @@ bool DirectVariant(const char* termName, char* out, size_t capacity) {
       static_cast<int>(capacity))
     return false;
   int error = 0;
-  if (setupterm(out, OutFd, &error) != OK) return false;
+  if (setupterm(out, Shared.outFd, &error) != OK) return false;
   del_curterm(cur_term);
   return true;
 }
@@ -233,7 +253,7 @@ enum class Description { Usable, Unknown, NoCursorAddressing, NoWayToMark };
 // field would look like any other.
 Description CheckDescription(const char* termName) {
   int error = 0;
-  if (setupterm(termName, OutFd, &error) != OK) return Description::Unknown;
+  if (setupterm(termName, Shared.outFd, &error) != OK) return Description::Unknown;
   const bool addressable = HasCapability("cup") && tigetflag("hc") <= 0 && tigetflag("gn") <= 0;
   const bool colours = tigetnum("colors") >= 8 && (HasCapability("setaf") || HasCapability("setf"));
   const bool markable = colours || HasCapability("rev") || HasCapability("bold");
@@ -250,6 +270,112 @@ const char* CharacterSetVariable() {
     if (value && *value) return name;
   }
   return "LANG";
+}
+
+// The refusals. Each says why on standard error and returns false; the
+// caller then shows the report. All but the last (StartCurses) come before
+// curses starts, so the screen is left untouched.
+
+void SayTooSmall(int columns, int rows) {
+  SayWhy(
+      "il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
+      "ingrandire la finestra o ridurre la dimensione del carattere",
+      columns, rows, NEEDED_COLUMNS, NEEDED_ROWS);
+}
+
+// Standard output must be a terminal, and (where the kernel knows its size)
+// one terminal cell per text cell: a smaller terminal cannot take the mode.
+// Also keeps the terminal's settings for handing it back.
+bool OutputFits(bool& sizeKnown) {
+  if (!isatty(Shared.outFd) || tcgetattr(Shared.outFd, &Shared.outSaved) != 0) {
+    SayWhy("l'uscita standard non va a un terminale: il programma non ha dove mostrarsi");
+    return false;
+  }
+  winsize size{};
+  sizeKnown = ioctl(Shared.outFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0;
+  if (sizeKnown && (size.ws_row < NEEDED_ROWS || size.ws_col < NEEDED_COLUMNS)) {
+    SayTooSmall(size.ws_col, size.ws_row);
+    return false;
+  }
+  return true;
+}
+
+// The star, the banner and the accents need the block and accented
+// characters, which only a UTF-8 terminal shows: any other character set
+// would draw a wrong picture.
+bool CharacterSetFits() {
+  const char* variable = CharacterSetVariable();
+  if (!std::setlocale(LC_CTYPE, "")) {
+    // A locale this system lacks (a remote login brings the client's): the
+    // terminal itself may well take UTF-8, so the reason is the locale.
+    const char* value = std::getenv(variable);
+    SayWhy(
+        "la localizzazione \"%s\" (variabile %s) non è installata: avviate con %s=C.UTF-8 "
+        "nusteligon",
+        EscapedText(value ? value : "", 60).c_str(), variable, variable);
+    return false;
+  }
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+    SayWhy("il terminale non usa UTF-8: avviate con %s=C.UTF-8 nusteligon", variable);
+    return false;
+  }
+  return true;
+}
+
+// TERM names a description this system has, and one that can take the mode
+// (see CheckDescription). shownName is TERM made safe to print.
+bool DescriptionFits(const char* termName, const char* shownName) {
+  switch (CheckDescription(termName)) {
+    case Description::Usable:
+      return true;
+    case Description::Unknown:
+      if (!termName || !*termName) {
+        SayWhy(
+            "la variabile TERM non è impostata: impostarla con il tipo del terminale, per esempio "
+            "TERM=xterm-256color");
+        return false;
+      }
+      SayWhy(
+          "nessuna descrizione per il terminale \"%s\" (variabile TERM): "
+          "impostare TERM con il tipo del terminale, per esempio xterm-256color",
+          shownName);
+      return false;
+    case Description::NoCursorAddressing:
+      SayWhy(
+          "il terminale \"%s\" non sa spostare il cursore: serve un terminale a schermo intero "
+          "(per esempio TERM=xterm-256color) o il desktop",
+          shownName);
+      return false;
+    case Description::NoWayToMark:
+      SayWhy(
+          "il terminale \"%s\" non ha colori, video inverso o grassetto: il campo attivo non "
+          "si distinguerebbe; serve un terminale a colori (per esempio TERM=xterm-256color) o il "
+          "desktop",
+          shownName);
+      return false;
+  }
+  return false;
+}
+
+// What a signal handler writes to undo the take-over: cancel any sequence
+// cut short, plain attributes and colours, cursor shown, keypad off, normal
+// screen (or, without one, a cleared screen). Read from the terminal
+// description curses has just set up, while screenTaken is still 0.
+void RecordRestoreBytes() {
+  Shared.clearLength = 0;
+  if (!HasCapability("smcup")) {
+    for (const char* name : {"sgr0", "op", "clear"})
+      AppendCapability(Shared.clearBytes, sizeof Shared.clearBytes, Shared.clearLength, name);
+  }
+  Shared.restoreLength = 0;
+  Shared.restoreBytes[Shared.restoreLength++] = '\x18';
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"})
+    AppendCapability(Shared.restoreBytes, sizeof Shared.restoreBytes, Shared.restoreLength, name);
+  if (Shared.clearLength > 0 &&
+      Shared.restoreLength + Shared.clearLength <= sizeof Shared.restoreBytes) {
+    std::memcpy(Shared.restoreBytes + Shared.restoreLength, Shared.clearBytes, Shared.clearLength);
+    Shared.restoreLength += Shared.clearLength;
+  }
 }
 
 class TerminalHost final : public Host {
@@ -273,6 +399,8 @@ class TerminalHost final : public Host {
   void RestoreDisplay() override;
 
  private:
+  bool StartCurses(const char* termName, const char* shownName, bool sizeKnown);
+  void SetInputModes();
   void SetUpColours();
   void ClearIfNoAlternateScreen();
   void Service();
@@ -322,106 +450,54 @@ bool TerminalHost::EnterDisplay() {
   // this one. Set before curses reads a terminal description.
   use_env(FALSE);
   use_tioctl(TRUE);
-  // Each refusal says why on standard error; the caller then shows the
-  // report. All of them come before curses starts, so the screen is left
-  // untouched.
-  if (!isatty(OutFd) || tcgetattr(OutFd, &OutSaved) != 0) {
-    SayWhy("l'uscita standard non va a un terminale: il programma non ha dove mostrarsi");
-    return false;
-  }
-  // One terminal cell per text cell: a smaller terminal cannot take the mode.
-  winsize size{};
-  const bool sizeKnown = ioctl(OutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0;
-  if (sizeKnown && (size.ws_row < NEEDED_ROWS || size.ws_col < NEEDED_COLUMNS)) {
-    SayWhy(
-        "il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
-        "ingrandire la finestra o ridurre la dimensione del carattere",
-        size.ws_col, size.ws_row, NEEDED_COLUMNS, NEEDED_ROWS);
-    return false;
-  }
-
-  // The star, the banner and the accents need the block and accented
-  // characters, which only a UTF-8 terminal shows: any other character set
-  // would draw a wrong picture.
-  const char* variable = CharacterSetVariable();
-  if (!std::setlocale(LC_CTYPE, "")) {
-    // A locale this system lacks (a remote login brings the client's): the
-    // terminal itself may well take UTF-8, so the reason is the locale.
-    const char* value = std::getenv(variable);
-    SayWhy(
-        "la localizzazione \"%s\" (variabile %s) non è installata: avviate con %s=C.UTF-8 "
-        "nusteligon",
-        EscapedText(value ? value : "", 60).c_str(), variable, variable);
-    return false;
-  }
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-    SayWhy("il terminale non usa UTF-8: avviate con %s=C.UTF-8 nusteligon", variable);
-    return false;
-  }
+  bool sizeKnown = false;
+  if (!OutputFits(sizeKnown) || !CharacterSetFits()) return false;
   if (!std::getenv("ESCDELAY")) set_escdelay(ESC_DELAY_MS);
-
   const char* termName = std::getenv("TERM");
-  const std::string shownText = EscapedText(termName ? termName : "", 60);
-  const char* shownName = shownText.c_str();
-  switch (CheckDescription(termName)) {
-    case Description::Usable:
-      break;
-    case Description::Unknown:
-      if (!termName || !*termName) {
-        SayWhy(
-            "la variabile TERM non è impostata: impostarla con il tipo del terminale, per esempio "
-            "TERM=xterm-256color");
-        return false;
-      }
-      SayWhy(
-          "nessuna descrizione per il terminale \"%s\" (variabile TERM): "
-          "impostare TERM con il tipo del terminale, per esempio xterm-256color",
-          shownName);
-      return false;
-    case Description::NoCursorAddressing:
-      SayWhy(
-          "il terminale \"%s\" non sa spostare il cursore: serve un terminale a schermo intero "
-          "(per esempio TERM=xterm-256color) o il desktop",
-          shownName);
-      return false;
-    case Description::NoWayToMark:
-      SayWhy(
-          "il terminale \"%s\" non ha colori, video inverso o grassetto: il campo attivo non "
-          "si distinguerebbe; serve un terminale a colori (per esempio TERM=xterm-256color) o il "
-          "desktop",
-          shownName);
-      return false;
-  }
+  const std::string shownName = EscapedText(termName ? termName : "", 60);
+  if (!DescriptionFits(termName, shownName.c_str())) return false;
   char direct[64];
   if (DirectVariant(termName, direct, sizeof direct)) termName = direct;
   InstallHandlers();
-  // Keys come from standard input, or from nowhere when it is redirected (the
-  // file's bytes are read directly); the terminal itself is standard output.
+  if (!StartCurses(termName, shownName.c_str(), sizeKnown)) return false;
+  SetInputModes();
+  SetUpColours();
+  RecordRestoreBytes();
+  Shared.screenTaken = 1;
+  PlaceScreen();
+  wholeScreen_ = true;
+  nextFrameNs_ = MonotonicNs();
+  return true;
+}
+
+// Keys come from standard input, or from nowhere when it is redirected (the
+// file's bytes are read directly); the terminal itself is standard output.
+// The last refusal: curses may still find the terminal too small.
+bool TerminalHost::StartCurses(const char* termName, const char* shownName, bool sizeKnown) {
   screen_ = newterm(termName, stdout, stdin);
   if (!screen_) {
     SayWhy("il terminale \"%s\" non si lascia usare a schermo intero", shownName);
     return false;
   }
   set_term(screen_);
-  if (LINES < NEEDED_ROWS || COLS < NEEDED_COLUMNS) {
-    // The size was unknown before curses asked the terminal description.
-    const int rows = LINES, columns = COLS;
-    LeaveScreen();
-    if (!sizeKnown) {
-      // A serial line knows no size: the description's is only a guess,
-      // and the kernel is told the real one with stty.
-      SayWhy(
-          "il terminale non comunica la sua dimensione (si suppone %d x %d), ne servono almeno "
-          "%d x %d: se il terminale è abbastanza grande, indicarla con stty rows %d cols %d",
-          columns, rows, NEEDED_COLUMNS, NEEDED_ROWS, NEEDED_ROWS, NEEDED_COLUMNS);
-      return false;
-    }
-    SayWhy(
-        "il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
-        "ingrandire la finestra o ridurre la dimensione del carattere",
-        columns, rows, NEEDED_COLUMNS, NEEDED_ROWS);
+  if (LINES >= NEEDED_ROWS && COLS >= NEEDED_COLUMNS) return true;
+  // The size was unknown before curses asked the terminal description.
+  const int rows = LINES, columns = COLS;
+  LeaveScreen();
+  if (sizeKnown) {
+    SayTooSmall(columns, rows);
     return false;
   }
+  // A serial line knows no size: the description's is only a guess, and
+  // the kernel is told the real one with stty.
+  SayWhy(
+      "il terminale non comunica la sua dimensione (si suppone %d x %d), ne servono almeno "
+      "%d x %d: se il terminale è abbastanza grande, indicarla con stty rows %d cols %d",
+      columns, rows, NEEDED_COLUMNS, NEEDED_ROWS, NEEDED_ROWS, NEEDED_COLUMNS);
+  return false;
+}
+
+void TerminalHost::SetInputModes() {
   if (redirected_) {
     // The keys come from the file, so the terminal keeps its signal keys:
     // Ctrl+C and Ctrl+Z reach the program as signals, as in any program.
@@ -431,9 +507,9 @@ bool TerminalHost::EnterDisplay() {
     // arrive as bytes, which Take turns into the signals the terminal
     // would have sent.
     raw();
-    interruptByte_ = SpecialByte(OutSaved, VINTR);
-    quitByte_ = SpecialByte(OutSaved, VQUIT);
-    suspendByte_ = SpecialByte(OutSaved, VSUSP);
+    interruptByte_ = SpecialByte(Shared.outSaved, VINTR);
+    quitByte_ = SpecialByte(Shared.outSaved, VQUIT);
+    suspendByte_ = SpecialByte(Shared.outSaved, VSUSP);
   }
   noecho();
   nonl();
@@ -445,30 +521,6 @@ bool TerminalHost::EnterDisplay() {
   scrollok(stdscr, FALSE);
   typeahead(-1);
   curs_set(0);
-  SetUpColours();
-
-  // What a signal handler writes to undo the take-over: cancel any sequence
-  // cut short, plain attributes and colours, cursor shown, keypad off,
-  // normal screen (or, without one, a cleared screen).
-  ClearLength = 0;
-  if (!HasCapability("smcup")) {
-    for (const char* name : {"sgr0", "op", "clear"})
-      AppendCapability(ClearBytes, sizeof ClearBytes, ClearLength, name);
-  }
-  RestoreLength = 0;
-  RestoreBytes[RestoreLength++] = '\x18';
-  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"})
-    AppendCapability(RestoreBytes, sizeof RestoreBytes, RestoreLength, name);
-  if (ClearLength > 0 && RestoreLength + ClearLength <= sizeof RestoreBytes) {
-    std::memcpy(RestoreBytes + RestoreLength, ClearBytes, ClearLength);
-    RestoreLength += ClearLength;
-  }
-  ScreenTaken = 1;
-
-  PlaceScreen();
-  wholeScreen_ = true;
-  nextFrameNs_ = MonotonicNs();
-  return true;
 }
 
 void TerminalHost::PlaceScreen() {
@@ -477,25 +529,25 @@ void TerminalHost::PlaceScreen() {
 }
 
 void TerminalHost::Suspend() {
-  SuspendWanted = 0;
+  Shared.suspendWanted = 0;
   // Handed back as on the way out: curses puts the normal screen, the cursor
   // and the shell's modes back; the saved settings make sure of the rest.
-  const bool screen = screen_ != nullptr && ScreenTaken;
+  const bool screen = screen_ != nullptr && Shared.screenTaken;
   if (screen) {
     endwin();
     ClearIfNoAlternateScreen();
-    tcsetattr(OutFd, TCSADRAIN, &OutSaved);
-    ScreenTaken = 0;
+    tcsetattr(Shared.outFd, TCSADRAIN, &Shared.outSaved);
+    Shared.screenTaken = 0;
   }
   StopAsTheDefault();
   if (screen) {
     // The next refresh takes the terminal again (alternate screen, modes,
     // keypad, hidden cursor); the screen is then drawn whole.
-    ScreenTaken = 1;
+    Shared.screenTaken = 1;
     clearok(curscr, TRUE);
     wnoutrefresh(stdscr);
     doupdate();
-    Resized = 1;
+    Shared.resized = 1;
   }
 }
 
@@ -537,7 +589,7 @@ void TerminalHost::SetUpColours() {
   werase(stdscr);
 }
 
-void TerminalHost::ClearIfNoAlternateScreen() { WriteAll(ClearBytes, ClearLength); }
+void TerminalHost::ClearIfNoAlternateScreen() { WriteAll(Shared.clearBytes, Shared.clearLength); }
 
 void TerminalHost::LeaveScreen() {
   if (!screen_) return;
@@ -545,8 +597,8 @@ void TerminalHost::LeaveScreen() {
   ClearIfNoAlternateScreen();
   delscreen(screen_);
   screen_ = nullptr;
-  tcsetattr(OutFd, TCSADRAIN, &OutSaved);
-  ScreenTaken = 0;
+  tcsetattr(Shared.outFd, TCSADRAIN, &Shared.outSaved);
+  Shared.screenTaken = 0;
   surface_ = nullptr;
   pending_ = false;
 }
@@ -565,7 +617,7 @@ int TerminalHost::MillisecondsToNextFrame() const {
 void TerminalHost::WatchForHangUp(const pollfd& p) {
   // The terminal is gone (a closed SSH session with SIGHUP ignored): nothing
   // can be shown or typed any more, so the program ends as on ESC.
-  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) EndProcess(0);
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) RestoreAndExit(0);
 }
 
 KeyRead TerminalHost::ReadKey(KeyCode& key) {
@@ -601,11 +653,11 @@ void TerminalHost::Bell() {
 }
 
 void TerminalHost::Service() {
-  if (SuspendWanted) Suspend();
-  if (Resized) {
-    Resized = 0;
+  if (Shared.suspendWanted) Suspend();
+  if (Shared.resized) {
+    Shared.resized = 0;
     winsize size{};
-    if (ioctl(OutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0)
+    if (ioctl(Shared.outFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0)
       resizeterm(size.ws_row, size.ws_col);
     // After a stop someone else may have changed the modes: ours again.
     reset_prog_mode();
@@ -616,7 +668,7 @@ void TerminalHost::Service() {
     wholeScreen_ = true;
   }
   if (!redirected_) DrainKeys();
-  if (SuspendWanted) Suspend();
+  if (Shared.suspendWanted) Suspend();
   if (surface_ && (pending_ || wholeScreen_) && MonotonicNs() >= nextFrameNs_) DrawFrame();
 }
 
@@ -624,7 +676,7 @@ void TerminalHost::DrainKeys() {
   wint_t value = 0;
   int status;
   // Keys after a Ctrl+Z wait until the program is back.
-  while (!SuspendWanted && (status = get_wch(&value)) != ERR) {
+  while (!Shared.suspendWanted && (status = get_wch(&value)) != ERR) {
     if (status == OK && value == 27) {
       // ESC read together with a letter or digit is Alt with that key (the
       // terminal's meta prefix); a lone ESC has waited ESCDELAY for more.

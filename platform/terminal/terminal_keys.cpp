@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "platform/shared/pc_keyboard.h"
+#include "platform/shared/pc/pc_keyboard.h"
 
 namespace nus::term {
 

@@ -1,7 +1,7 @@
 // Turns what curses reads from the terminal into the program's key codes: a
 // character as its code page 437 byte, a cursor or function key as 0 and the
 // PC's scan code. Curses stays out of this header so that callers need not
-// see it. The codes themselves come from platform/shared/pc_keyboard.h.
+// see it. The codes themselves come from platform/shared/pc/pc_keyboard.h.
 #pragma once
 #include <cstdint>
 

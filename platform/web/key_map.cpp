@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/shared/pc_keyboard.h"
+#include "platform/shared/pc/pc_keyboard.h"
 
 namespace nus {
 

@@ -1,6 +1,6 @@
 // How a browser key press becomes the key the program would have read from a
 // PC keyboard. Kept free of any browser header so the native tests can check
-// the table. The PC's codes come from platform/shared/pc_keyboard.h; this file
+// the table. The PC's codes come from platform/shared/pc/pc_keyboard.h; this file
 // names the PC key of a browser key and says which keys the page keeps.
 #pragma once
 #include "console/keys.h"

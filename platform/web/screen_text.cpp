@@ -9,7 +9,7 @@ namespace {
 
 uint8_t CharacterAt(const GraphicsSurface& s, int row, int column) {
   const ShadowCell& cell = s.cells[row][column];
-  return cell.shown && cell.character ? cell.character : ' ';
+  return cell.standing && cell.character ? cell.character : ' ';
 }
 
 void PutCp437(BoundedText& w, uint8_t byte) {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/shared/bell_tone.h"
+#include "platform/shared/pc/bell_tone.h"
 #include "platform/web/key_map.h"
 
 // The page's side, in web_library.js.
@@ -59,7 +59,7 @@ WebHost::WebHost() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKeyDown);
   listening_ = true;
   // No character is 0 in a reading, so the first one is handed over.
-  std::memset(&shownText_, 0, sizeof shownText_);
+  std::memset(&pageText_, 0, sizeof pageText_);
   lastWakeMs_ = emscripten_get_now();
 }
 
@@ -112,9 +112,9 @@ void WebHost::UpdateScreenReader() {
   // The text copy changes only when a character does: the work screen's
   // passes repaint the same text, and the flashing address only its colour.
   ReadShadowText(*surface_, readText_);
-  if (std::memcmp(&readText_, &shownText_, sizeof readText_) != 0) {
-    shownText_ = readText_;
-    size_t n = FormatScreenText(shownText_, screenText_);
+  if (std::memcmp(&readText_, &pageText_, sizeof readText_) != 0) {
+    pageText_ = readText_;
+    size_t n = FormatScreenText(pageText_, screenText_);
     nus_web_screen_text(screenText_, static_cast<int>(n));
   }
   // The first frame after keys were taken shows their effect.

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/host.h"
-#include "platform/shared/picture_fit.h"
-#include "platform/shared/shown_picture.h"
+#include "platform/shared/picture/picture_fit.h"
+#include "platform/shared/picture/shown_picture.h"
 #include "platform/web/screen_text.h"
 
 namespace nus {
@@ -77,7 +77,7 @@ class WebHost final : public Host {
   std::vector<uint8_t> canvas_;
   // The text copy of the screen as the page holds it, and what the page last
   // said after a key.
-  ShadowText shownText_;
+  ShadowText pageText_;
   ShadowText readText_;
   char screenText_[SCREEN_TEXT_CAPACITY];
   SpokenChange spokenChange_;

@@ -62,7 +62,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // The console bell: a short square tone at the pitch and for the time the
-  // program gives (platform/shared/bell_tone.h), a new oscillator each time.
+  // program gives (platform/shared/pc/bell_tone.h), a new oscillator each time.
   nus_web_beep: function (hz, seconds) {
     var page = window.nusteligon;
     var ctx = page && page.audio;

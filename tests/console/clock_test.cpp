@@ -28,11 +28,17 @@ TEST(ClockSeconds, ExampleValue) {
 }
 
 TEST(ClockSeconds, MidnightFallsBackToZero) {
-  HeadlessHost host(test::ParsedScript("{clock 23:59:59.99}{wait 1}"));
+  HeadlessHost host(test::ParsedScript("{clock 23:59:59.99}a{wait 2}"));
   const HostAttachment attached(host);
+  EXPECT_EQ(PollKey(), CharKey('a'));  // no tick yet
+  // 8639999 hundredths: the nearest single-precision number is just under 86400.
+  EXPECT_EQ(ClockSeconds(), 86399.9921875f);
+  // A tick (0.0549 s) later it is 00:00:00.04, the count started again from
+  // zero; another tick on, 00:00:00.09 (the hundredths cut, not rounded).
   EXPECT_TRUE(PollKey().Empty());
-  const float before = 86399.99f;
-  EXPECT_LT(ClockSeconds(), before);
+  EXPECT_EQ(ClockSeconds(), 0.04f);
+  EXPECT_TRUE(PollKey().Empty());
+  EXPECT_EQ(ClockSeconds(), 0.09f);
 }
 
 TEST(PcTicks, TimeOfDayFollowsTheTimer) {

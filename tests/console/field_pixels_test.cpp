@@ -72,7 +72,7 @@ TEST_P(FieldPixels, AreTheGlyphsOfTheFieldsCharacters) {
     for (int c = 0; c < GRID_COLUMNS; ++c) {
       const int i = cellOf[r][c];
       const ShadowCell& shadow = Surface.cells[ROW - 1 + r][c];
-      if (i >= 0 && (shadow.shown != 1 || shadow.character != static_cast<uint8_t>(field[i]) ||
+      if (i >= 0 && (shadow.standing != 1 || shadow.character != static_cast<uint8_t>(field[i]) ||
                      shadow.colour != p.colour))
         ++wrong;
       for (int y = 0; y < 8; ++y) {

@@ -146,7 +146,7 @@ TEST_F(TextScreenTest, GraphicsDropTheShadowOfTheirCell) {
   SetCursor(1, 2);
   WriteText("a");
   PutPixel(9, 3, 14);
-  EXPECT_EQ(Surface.cells[0][1].shown, 0);
+  EXPECT_EQ(Surface.cells[0][1].standing, 0);
 }
 
 TEST_F(TextScreenTest, SameGridIsANoOp) {

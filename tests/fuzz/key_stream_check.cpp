@@ -179,7 +179,7 @@ class CheckingHost final : public test::ForwardingHost {
         ++keysChecked_;
       }
       CheckTables();
-      if (!failure_.empty()) EndProcess(3);
+      if (!failure_.empty()) RestoreAndExit(3);
     }
     const KeyRead read = inner_.ReadKey(key);
     if (read == KeyRead::Key) {

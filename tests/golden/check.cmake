@@ -1,16 +1,22 @@
-# Runs one golden replay and compares its text view and its screenshot's
-# pixels with the recorded ones. Invoked as:
-#   cmake -DREPLAY=... -DSCRIPT=... -DWORK=... [-DUPDATE=1] -P check.cmake
+# Runs one golden replay and compares its text view, its counters and its
+# screen's pixels with the recorded ones. Invoked as:
+#   cmake -DREPLAY=... -DSCRIPT=... -DWORK=... [-DPICTURE=...] [-DUPDATE=1] -P check.cmake
+# PICTURE is nus-golden-picture: with it the pixels are compared with the
+# recorded picture NAME.png, and a difference leaves the actual picture and
+# a picture of what changed in WORK. Without it (a build without libpng)
+# only the pixels' hash in NAME.expect is compared.
 get_filename_component(name "${SCRIPT}" NAME_WE)
 get_filename_component(dir "${SCRIPT}" DIRECTORY)
 file(MAKE_DIRECTORY "${WORK}")
 set(text "${WORK}/${name}.txt")
-set(shot "${WORK}/${name}.png")
 set(raw "${WORK}/${name}.rgb")
+set(actual_picture "${WORK}/${name}.actual.png")
+set(difference_picture "${WORK}/${name}.diff.png")
+set(expected_view "${dir}/${name}.txt")
+set(expected_meta "${dir}/${name}.expect")
+set(expected_picture "${dir}/${name}.png")
 file(READ "${SCRIPT}" body)
-# The screenshot is for a person looking into a failure; the check hashes
-# the same pixels written raw, so it needs no image decoder.
-file(WRITE "${WORK}/${name}.script" "${body}\n{text ${text}}{shot ${shot}}{raw ${raw}}\n")
+file(WRITE "${WORK}/${name}.script" "${body}\n{text ${text}}{raw ${raw}}\n")
 execute_process(COMMAND "${REPLAY}" "${WORK}/${name}.script"
                 RESULT_VARIABLE status OUTPUT_VARIABLE counters ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
@@ -19,24 +25,63 @@ endif()
 file(SHA256 "${raw}" hash)
 string(STRIP "${counters}" counters)
 file(READ "${text}" view)
-set(expected_view "${dir}/${name}.txt")
-set(expected_meta "${dir}/${name}.expect")
 set(meta "${counters}\npixels-sha256=${hash}\n")
 if(UPDATE)
   file(WRITE "${expected_view}" "${view}")
   file(WRITE "${expected_meta}" "${meta}")
+  if(PICTURE)
+    execute_process(COMMAND "${PICTURE}" record "${raw}" "${expected_picture}"
+                    RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${name}: the picture could not be recorded")
+    endif()
+  endif()
   message(STATUS "updated ${name}")
   return()
 endif()
-if(NOT EXISTS "${expected_view}" OR NOT EXISTS "${expected_meta}")
-  message(FATAL_ERROR "${name}: no recorded result; run tools/update-golden.sh")
+foreach(recorded IN ITEMS "${expected_view}" "${expected_meta}")
+  if(NOT EXISTS "${recorded}")
+    message(FATAL_ERROR "${name}: no recorded ${recorded}; run tools/update-golden.sh")
+  endif()
+endforeach()
+if(PICTURE AND NOT EXISTS "${expected_picture}")
+  message(FATAL_ERROR "${name}: no recorded ${expected_picture}; run tools/update-golden.sh")
 endif()
+# Every difference is told, in one message.
+set(problems "")
 file(READ "${expected_view}" want_view)
 file(READ "${expected_meta}" want_meta)
 if(NOT view STREQUAL want_view)
   execute_process(COMMAND diff -u "${expected_view}" "${text}")
-  message(FATAL_ERROR "${name}: text view differs from ${expected_view}")
+  string(APPEND problems "\n  the text view differs from ${expected_view} (diff above; got ${text})")
 endif()
 if(NOT meta STREQUAL want_meta)
-  message(FATAL_ERROR "${name}: got\n${meta}expected\n${want_meta}(screenshot: ${shot})")
+  string(STRIP "${meta}" got_meta)
+  string(STRIP "${want_meta}" want_meta_line)
+  string(REPLACE "\n" "; " got_meta "${got_meta}")
+  string(REPLACE "\n" "; " want_meta_line "${want_meta_line}")
+  string(APPEND problems "\n  the counters or the pixels' hash differ from ${expected_meta}:"
+                         "\n    got      ${got_meta}\n    recorded ${want_meta_line}")
+endif()
+if(PICTURE)
+  execute_process(COMMAND "${PICTURE}" compare "${expected_picture}" "${raw}" "${actual_picture}"
+                          "${difference_picture}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE where ERROR_VARIABLE errors)
+  string(STRIP "${where}" where)
+  if(status EQUAL 1)
+    string(APPEND problems "\n  the pixels differ from the recorded picture: ${where}"
+                           "\n    expected:   ${expected_picture}"
+                           "\n    actual:     ${actual_picture}"
+                           "\n    difference: ${difference_picture} (changed pixels in red)")
+    string(FIND "${want_meta}" "pixels-sha256=${hash}" same_hash)
+    if(NOT same_hash EQUAL -1)
+      string(APPEND problems "\n  (the pixels' hash is the recorded one: the recorded picture and"
+                             " hash disagree; re-record with tools/update-golden.sh)")
+    endif()
+  elseif(NOT status EQUAL 0)
+    string(APPEND problems "\n  the pictures could not be compared: ${errors}")
+  endif()
+endif()
+if(problems)
+  message(FATAL_ERROR "${name}:${problems}")
 endif()

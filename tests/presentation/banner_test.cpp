@@ -1,10 +1,8 @@
-// The title banner: its table, its colours, its extent and that it is drawn
-// the same every time.
+// The title banner: the picture it draws, pixel for pixel, its first and last
+// discs, what it leaves alone, and that it is drawn the same every time.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "console/host.h"
 #include "console/text_screen.h"
@@ -15,34 +13,78 @@
 namespace nus {
 namespace {
 
-class BannerTest : public test::BlankScreenTest {
- protected:
-  static long Count(int colour) {
-    long n = 0;
-    for (auto& row : Surface.pixels) n += std::count(std::begin(row), std::end(row), colour);
-    return n;
-  }
-};
+class BannerTest : public test::BlankScreenTest {};
 
-TEST(BannerRowsTest, MarksTwoHundredNinetyTwoCells) {
-  int top = 0, bottom = 0;
-  for (int r = 0; r < BANNER_ROW_COUNT; ++r) {
-    const std::string_view row = BannerRows[r];
-    ASSERT_EQ(row.size(), 64u) << r + 1;
-    ASSERT_EQ(row.find_first_not_of("01"), std::string_view::npos) << r + 1;
-    (r < 7 ? top : bottom) += static_cast<int>(std::count(row.begin(), row.end(), '1'));
+// The banner as it should look, worked out apart from the code that draws
+// it: the title's letters cell by cell (NUSTELIGON over EURO/LIRE, one disc
+// per '#'), the cells' centres on the screen, each disc's colour by its
+// diagonal stripe, and the discs painted whole one over the other in the
+// order they are drawn (rows top down, each row left to right).
+constexpr const char* TITLE[BANNER_ROW_COUNT] = {
+    "#...#..#...#..#####..#####..#####..#......#..#####..#####..#...#",
+    "#...#..#...#..#........#....#......#......#..#...#..#...#..#...#",
+    "##..#..#...#..#........#....#......#......#..#......#...#..##..#",
+    "#.#.#..#...#..#####....#....###....#......#..#......#...#..#.#.#",
+    "#..##..#...#......#....#....#......#......#..#..##..#...#..#..##",
+    "#...#..#...#......#....#....#......#......#..#...#..#...#..#...#",
+    "#...#..#####..#####....#....#####..#####..#..#####..#####..#...#",
+    "................................................................",
+    "...#####..#...#..#####..#####.......#.#......#..#####..#####....",
+    "...#......#...#..#...#..#...#......#..#......#..#...#..#........",
+    "...#......#...#..#...#..#...#.....#...#......#..#...#..#........",
+    "...###....#...#..#####..#...#....#....#......#..#####..####.....",
+    "...#......#...#..#..#...#...#...#.....#......#..#..#...#........",
+    "...#......#...#..#...#..#...#..#......#......#..#...#..#........",
+    "...#####..#####..#...#..#####.#.......#####..#..#...#..#####....",
+};
+// The rows' centres after rounding; the columns' are 165, 170, ..., 480.
+constexpr int ROW_Y[BANNER_ROW_COUNT] = {15, 21, 26, 31, 37, 42, 47, 53,
+                                         58, 63, 69, 74, 79, 85, 90};
+// A disc of radius 3: its half-width on each row from -3 to +3 (37 pixels).
+constexpr int DISC_HALF_WIDTH[7] = {1, 2, 3, 3, 3, 2, 1};
+
+void DrawExpectedBanner(uint8_t (&picture)[SCREEN_HEIGHT][SCREEN_WIDTH], int& discs) {
+  std::memset(picture, 0, sizeof picture);
+  discs = 0;
+  for (int r = 1; r <= BANNER_ROW_COUNT; ++r) {
+    for (int c = 1; c <= 64; ++c) {
+      if (TITLE[r - 1][c - 1] != '#') continue;
+      ++discs;
+      const int x = 165 + 5 * (c - 1), y = ROW_Y[r - 1];
+      const auto colour = static_cast<uint8_t>((c + r) % 4 + 7);
+      for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -DISC_HALF_WIDTH[dy + 3]; dx <= DISC_HALF_WIDTH[dy + 3]; ++dx)
+          picture[y + dy][x + dx] = colour;
+    }
   }
-  EXPECT_EQ(top, 155);
-  EXPECT_EQ(bottom, 137);
-  EXPECT_EQ(std::string_view(BannerRows[7]).find('1'), std::string_view::npos);
 }
 
-TEST_F(BannerTest, ColoursAndExtent) {
+TEST_F(BannerTest, TheTitleInDiscsPixelForPixel) {
+  static uint8_t expected[SCREEN_HEIGHT][SCREEN_WIDTH];
+  int discs = 0;
+  DrawExpectedBanner(expected, discs);
+  // The picture worked out above holds what the title is known to hold:
+  // 292 discs, and these many pixels of each colour once they overlap.
+  ASSERT_EQ(discs, 292);
+  long count[16] = {};
+  for (auto& row : expected)
+    for (uint8_t p : row) ++count[p];
+  ASSERT_EQ(count[7], 2242);
+  ASSERT_EQ(count[8], 2236);
+  ASSERT_EQ(count[9], 2548);
+  ASSERT_EQ(count[10], 2341);
+
   TitleBanner();
-  EXPECT_EQ(Count(7), 2242);
-  EXPECT_EQ(Count(8), 2236);
-  EXPECT_EQ(Count(9), 2548);
-  EXPECT_EQ(Count(10), 2341);
+  int wrong = 0;
+  for (int y = 0; y < SCREEN_HEIGHT; ++y)
+    for (int x = 0; x < SCREEN_WIDTH; ++x)
+      if (Surface.pixels[y][x] != expected[y][x] && ++wrong <= 10) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int{Surface.pixels[y][x]}
+                      << ", should be " << int{expected[y][x]};
+      }
+  EXPECT_EQ(wrong, 0);
+  // All of it within pixel rows 12-93 and columns 162-483: text rows 1, 13
+  // and 14 stay black, for the form below.
   for (int y = 0; y < SCREEN_HEIGHT; ++y)
     for (int x = 0; x < SCREEN_WIDTH; ++x)
       if (x < 162 || x > 483 || y < 12 || y > 93) {

@@ -33,6 +33,16 @@ TEST(ReplayScript, KeysNamesAndCommands) {
   EXPECT_EQ(ev[8].count, ((1u * 60 + 2) * 60 + 3) * 100 + 4u);
 }
 
+TEST(ReplayScript, CommentsDoNothing) {
+  std::vector<ScriptEvent> ev;
+  ScriptError err;
+  ASSERT_TRUE(ParseScript("{# what this is for, wait 9}x\n{#}{#caff\xc3\xa8 ESC}y", ev, err))
+      << err.message;
+  ASSERT_EQ(ev.size(), 2u);
+  EXPECT_EQ(ev[0].key, CharKey('x'));
+  EXPECT_EQ(ev[1].key, CharKey('y'));
+}
+
 TEST(ReplayScript, LargestNumbersAreTaken) {
   std::vector<ScriptEvent> ev;
   ScriptError err;
@@ -88,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "byte 0 ('\\x00') is not allowed inside braces"},
         BadScript{"escape_in_braces", "{\x1b]0;PWNED\x07}", 1, 2, "byte 27 ('\\x1b')"},
         BadScript{"tab_in_braces", "x{UP\t}", 1, 5, "byte 9"},
+        BadScript{"brace_in_comment", "x{# see {ESC}}", 1, 2, "unclosed"},
+        BadScript{"comment_across_lines", "{# one\ntwo}", 1, 1, "unclosed"},
+        BadScript{"escape_in_comment", "{# \x1b[2J}", 1, 4, "byte 27"},
         BadScript{"carriage_return_in_braces", "{text a\rb}", 1, 8, "byte 13"},
         BadScript{"delete_in_braces", "{wait 1\x7f}", 1, 8, "byte 127"},
         BadScript{"delete_outside_braces", "x\x7f", 1, 2, "byte 127 ('\\x7f') is not allowed"},

@@ -185,7 +185,7 @@ TEST(RestartSoak, TenThousandRestartsLeaveEverythingAsTheFirstStart) {
     for (int c = 0; c < GRID_COLUMNS; ++c) {
       const ShadowCell& p = a.surface.cells[r][c];
       const ShadowCell& q = b.surface.cells[r][c];
-      if (p.shown != q.shown || p.character != q.character ||
+      if (p.standing != q.standing || p.character != q.character ||
           (!InAddress(r, c) && p.colour != q.colour))
         ++cellsDiffering;
     }

@@ -55,7 +55,7 @@ std::string RowText(int row) {
   std::string s(80, ' ');
   for (int c = 0; c < 80; ++c) {
     const ShadowCell& cell = Surface.cells[row - 1][c];
-    if (cell.shown) s[c] = static_cast<char>(cell.character);
+    if (cell.standing) s[c] = static_cast<char>(cell.character);
   }
   return s;
 }
@@ -64,7 +64,7 @@ std::string RowColours(int row) {
   std::string s(80, '.');
   for (int c = 0; c < 80; ++c) {
     const ShadowCell& cell = Surface.cells[row - 1][c];
-    if (cell.shown) s[c] = "0123456789abcdef"[cell.colour & 15];
+    if (cell.standing) s[c] = "0123456789abcdef"[cell.colour & 15];
   }
   return s;
 }

@@ -1,7 +1,6 @@
 #!/bin/sh
 # The layering check: the tree passes it, and each rule it enforces catches
-# its arrow, in the folders of today and in those they are moving to (a
-# small tree per case, one include in one file).
+# its arrow (a small tree per case, one include in one file).
 # Usage: include_arrows_check.sh WORK_DIR
 set -u
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -37,27 +36,25 @@ fail|calculator/legend.cpp|#include "presentation/banner.h"
 pass|app/program.cpp|#include "help/pager.h"
 pass|calculator/main_loop.cpp|#include "help/pager.h"
 fail|calculator/main_loop.cpp|#include "platform/sdl/sdl_host.h"
-fail|console/beep.cpp|#include "platform/shared/bell_tone.h"
+fail|console/beep.cpp|#include "platform/shared/pc/bell_tone.h"
 fail|console/host.cpp|#include <SDL.h>
 fail|console/clock.cpp|#include <sys/time.h>
 fail|console/keys.cpp|#include "tests/support/run_script.h"
-fail|platform/sdl/sdl_host.cpp|#include "platform/host_select.h"
 fail|platform/sdl/sdl_host.cpp|#include "frontend/options.h"
 fail|platform/sdl/sdl_host.cpp|#include "platform/terminal/terminal_keys.h"
-fail|platform/terminal/terminal_host.cpp|#include "platform/headless/headless_host.h"
 fail|platform/terminal/terminal_host.cpp|#include "replay/headless_host.h"
 fail|replay/replay_main.cpp|#include "platform/sdl/sdl_host.h"
-fail|platform/headless/replay_main.cpp|#include "platform/options.h"
-pass|platform/sdl/sdl_host.cpp|#include "platform/common/redirected_input.h"
-pass|platform/sdl/sdl_host.cpp|#include "platform/shared/pc_keyboard.h"
+pass|platform/sdl/sdl_host.cpp|#include "platform/shared/pc/pc_keyboard.h"
 pass|platform/shared/stdio_host.cpp|#include "platform/shared/host_options.h"
 pass|platform/web/screen_text.h|#include "calculator/field_announcement.h"
 fail|platform/web/screen_text.cpp|#include "calculator/calculator_state.h"
 fail|replay/headless_host.cpp|#include "calculator/work_screen.h"
 pass|platform/sdl/sdl_host.cpp|#include <SDL.h>
-fail|platform/shared/ending_signals.cpp|#include "platform/terminal/terminal_host.h"
-fail|platform/common/stdio_host.cpp|#include "platform/main.h"
-pass|platform/host_select.cpp|#include "platform/terminal/terminal_host.h"
+fail|platform/shared/system/ending_signals.cpp|#include "platform/terminal/terminal_host.h"
+fail|platform/shared/stdio_host.cpp|#include "frontend/options.h"
+fail|platform/shared/stdio_host.cpp|#include "platform/sdl/sdl_host.h"
+fail|replay/replay_main.cpp|#include "frontend/options.h"
+fail|platform/stray.cpp|#include "console/keys.h"
 pass|frontend/host_select.cpp|#include "platform/sdl/sdl_host.h"
 pass|replay/replay_main.cpp|#include "app/program.h"
 pass|tests/replay/raw_capture_test.cpp|#include "replay/headless_host.h"

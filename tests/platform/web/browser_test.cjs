@@ -5,7 +5,13 @@
 // when a new build is published, on a phone by tapping only, at the sizes and
 // pixel densities of today's screens, through a screen reader's eyes and
 // through axe-core's rules.
-// Usage: node browser_test.cjs BUILD_DIR REPLAY WORK_DIR
+//
+// Each check is a step of its own (STEPS below, and one for each of SIZES),
+// run alone in a browser of its own and reported alone: it starts from a
+// fresh page (a sale first where it needs one) and prints its own figures.
+// tests/platform/web/tests.cmake makes a test of each, finding their names
+// in this file: a line "  async NAME(t) {" in STEPS, "  NAME: {" in SIZES.
+// Usage: node browser_test.cjs BUILD_DIR REPLAY WORK_DIR STEP
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -19,9 +25,11 @@ const { chromium } = require('playwright-core');
 const AXE = require.resolve('axe-core/axe.min.js');
 const AXE_VERSION = require('axe-core/package.json').version;
 
-const [buildDir, replay, workDir] = process.argv.slice(2);
+const [buildDir, replay, baseWorkDir, stepName = ''] = process.argv.slice(2);
 const siteDir = path.join(buildDir, 'site');
 const singleFile = path.join(buildDir, 'nusteligon.html');
+// Each step's files (replays, screenshots) in a folder of its own.
+const workDir = path.join(baseWorkDir, stepName);
 fs.mkdirSync(workDir, { recursive: true });
 
 const { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, keypadKey, sendInGroups, runReplay,
@@ -536,21 +544,111 @@ async function checkSize(browser, url, glyphs, figures, options) {
   return { page, context, name, expected };
 }
 
-async function main() {
-  const { server, url } = await startServer();
-  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-  const browser = await chromium.launch({ executablePath: findOnPath('chromium'), args });
-  const figures = [];
-  try {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 960 } });
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(String(e)));
-    await page.addInitScript(stubAudio);
+// At the sizes and densities of today's screens the canvas fills the page's
+// free area by the rule, in device pixels, shows on screen one for one, and
+// every digit reads right: a step for each size.
+const SIZES = {
+  size_360x640_touch: { width: 360, height: 640, dpr: 1.5, touch: true },
+  size_844x390_touch: { width: 844, height: 390, dpr: 3, touch: true },
+  size_390x844_touch: { width: 390, height: 844, dpr: 3, touch: true },
+  size_600x450: { width: 600, height: 450, dpr: 1 },
+  size_1920x947: { width: 1920, height: 947, dpr: 1 },
+  size_1536x758: { width: 1536, height: 758, dpr: 1.25 },
+  size_1280x960: { width: 1280, height: 960, dpr: 1 },
+};
 
-    await page.goto(url);
-    await waitForStart(page);
+async function checkOneSize(t, size) {
+  const { browser, url } = t;
+  const glyphs = digitGlyphs();
+  const sizeFigures = t.figures;
+  const { page: sized, context, name, expected } =
+    await checkSize(browser, url, glyphs, sizeFigures, size);
+  if (size.touch) {
+    await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}.png`) });
+    // A new build offered on a phone leaves the sale's amounts in sight.
+    await sized.evaluate(() => window.nusteligon.offerUpdate());
+    await checkNoticeClear(sized, name);
+    await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}-update.png`) });
+    await sized.tap('#update-later');
+    assert.equal(await sized.isVisible('#update-box'), false);
+    // Hidden, the keypad leaves the whole page to the screen; the
+    // buttons stand in a corner clear of the picture.
+    const area = () => `${window.nusteligon.picture.areaWidth}x${window.nusteligon.picture.areaHeight}`;
+    const before = await sized.evaluate(area);
+    await sized.tap('#keypad-toggle');
+    await sized.waitForFunction(`(${area})() !== ${JSON.stringify(before)}`);
+    const hidden = await checkLayout(sized, `${name}, the keypad hidden`);
+    const clear = await sized.evaluate(() => {
+      const r = devicePixelRatio, p = window.nusteligon.picture;
+      const b = document.getElementById('controls').getBoundingClientRect();
+      return b.left * r >= p.x + p.width || b.top * r >= p.y + p.height - 56 * p.height / 480;
+    });
+    assert.ok(clear, `${name}: the buttons cover no text of the picture`);
+    await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}-hidden.png`) });
+    sizeFigures.push(`${name}, the keypad hidden: canvas ${hidden.canvasPixels.join('x')}, picture ` +
+                     `${hidden.picture.width}x${hidden.picture.height}`);
+    await sized.tap('#keypad-toggle');
+    await sized.waitForFunction(`(${area})() === ${JSON.stringify(before)}`);
+  }
+  if (size.width === 360) {
+    // The pixel ratio changes alone (a zoom with the page's size kept, a
+    // move to a denser screen): the canvas takes the new device pixels.
+    const cdp = await context.newCDPSession(sized);
+    await cdp.send('Emulation.setDeviceMetricsOverride',
+                   { width: 360, height: 640, deviceScaleFactor: 2, mobile: true });
+    await sized.waitForFunction(() => window.devicePixelRatio === 2);
+    await sized.waitForFunction(() => window.nusteligon.picture.areaWidth === 720, null,
+                                { timeout: 5000 });
+    const denser = await checkLayout(sized, `${name} at density 2`);
+    checkDigitCells(`${name} at density 2`, await readCanvas(sized), denser.picture, expected, glyphs);
+    sizeFigures.push(`${name} at density 2: canvas ${denser.canvasPixels.join('x')}, picture ` +
+                     `${denser.picture.width}x${denser.picture.height}`);
+  }
+  if (size.width === 844) {
+    // Turned upright: laid out again, the picture scaled again.
+    await sized.setViewportSize({ width: 390, height: 844 });
+    await sized.waitForFunction(() => window.nusteligon.layout.place === 'below');
+    await sized.waitForFunction(() => window.nusteligon.picture.areaWidth === 1170);
+    const turned = await checkLayout(sized, `${name} turned upright`);
+    checkDigitCells(`${name} turned`, await readCanvas(sized), turned.picture, expected, glyphs);
+    sizeFigures.push(`${name} turned upright: canvas ${turned.canvasPixels.join('x')}, picture ` +
+                     `${turned.picture.width}x${turned.picture.height}`);
+  }
+  if (size.width === 1920) {
+    // Zoomed to 150 %: the page is 1280 x 631 CSS pixels at 1.5 device
+    // pixels each. Without the keypad the picture keeps the window's
+    // device pixels; with it, the keys grow and the picture takes the
+    // rest.
+    const cdp = await context.newCDPSession(sized);
+    await cdp.send('Emulation.setDeviceMetricsOverride',
+                   { width: 1280, height: 631, deviceScaleFactor: 1.5, mobile: false });
+    await sized.waitForFunction(() => window.devicePixelRatio === 1.5);
+    await sized.waitForFunction(() => window.nusteligon.picture.areaWidth === 1920);
+    const zoomed = await checkLayout(sized, `${name} zoomed to 150%`);
+    await sized.click('#keypad-toggle');
+    await sized.waitForFunction(() => window.nusteligon.picture.areaWidth < 1900);
+    const zoomedKeys = await checkLayout(sized, `${name} zoomed, with the keypad`);
+    checkDigitCells(`${name} zoomed`, await readCanvas(sized), zoomedKeys.picture, expected, glyphs);
+    await cdp.send('Emulation.setDeviceMetricsOverride',
+                   { width: 1920, height: 947, deviceScaleFactor: 1, mobile: false });
+    await sized.waitForFunction(() => window.devicePixelRatio === 1);
+    await sized.waitForFunction((w) => window.nusteligon.picture.areaWidth !== w,
+                                zoomedKeys.picture.areaWidth);
+    const unzoomedKeys = await checkLayout(sized, `${name} at 100%, with the keypad`);
+    sizeFigures.push(`${name} zoomed to 150%: picture ${zoomed.picture.width}x${zoomed.picture.height}; ` +
+                     `with the keypad at 150% ${zoomedKeys.picture.width}x${zoomedKeys.picture.height} ` +
+                     `(keys ${zoomedKeys.keys[0].w} CSS px), at 100% ` +
+                     `${unzoomedKeys.picture.width}x${unzoomedKeys.picture.height}`);
+  }
+  await context.close();
+}
+
+const STEPS = {
+  // The presentation, and the page around it at a desk.
+  async presentation(t) {
+    const { figures } = t;
+    const { page } = await t.openDesk();
     const firstFrameMs = await page.evaluate(() => window.nusteligon.firstFrameMs);
-
     // The presentation is running: its frames keep coming.
     const framesBefore = await page.evaluate(() => window.nusteligon.frames);
     await page.waitForFunction((n) => window.nusteligon.frames > n + 3, framesBefore);
@@ -562,7 +660,14 @@ async function main() {
     assert.equal(await page.isVisible('#keypad-toggle'), true);
     assert.equal(await page.isVisible('#fullscreen-button'), true);
     assert.equal(await page.getAttribute('#keypad-toggle', 'aria-expanded'), 'false');
+    figures.push(`time from navigation to the first frame: site ${firstFrameMs.toFixed(1)} ms`);
+  },
 
+  // A sale typed at the keyboard, against the replay, through the screen
+  // reader's eyes and axe-core's rules.
+  async sale(t) {
+    const { figures } = t;
+    const { page } = await t.openDesk();
     // Any key ends it; "x" means nothing on the work screen either, so the
     // result is the same if the presentation had already run its course.
     await pressAll(page, END_PRESENTATION);
@@ -599,7 +704,14 @@ async function main() {
     }
     const shadow = await page.textContent('#screen-text');
     assert.equal(shadow.split('\n').length, 61, '60 lines, each ended');
+  },
 
+  // Idle on the work screen after a sale, against a floor measured alike.
+  async idle(t) {
+    const { browser } = t;
+    const { figures } = t;
+    const { page } = await t.openDesk();
+    await runSale(page, 'sale');
     // Idle on the work screen: how busy the tab is while nothing happens.
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Performance.enable');
@@ -646,7 +758,18 @@ async function main() {
     const f1 = await floorMetric();
     await floorPage.close();
     const floorBusy = (f1.task - f0.task) / (f1.t - f0.t);
+    figures.push(`idle work screen over ${wall.toFixed(2)} s: main thread busy ` +
+                 `${(100 * (m1.task - m0.task) / wall).toFixed(1)}% (script ` +
+                 `${(100 * (m1.script - m0.script) / wall).toFixed(1)}%), ` +
+                 `${((idleFrames1 - idleFrames0) / wall).toFixed(1)} frames/s; floor (a bare ` +
+                 `60 Hz full-canvas putImageData loop) ${(100 * floorBusy).toFixed(1)}%, ratio ` +
+                 `${((m1.task - m0.task) / wall / floorBusy).toFixed(2)}`);
+  },
 
+  async refused_digit(t) {
+    const { page } = await t.openDesk();
+    await runSale(page, 'sale');
+    let taken = END_PRESENTATION.length + SALE.length;
     // A refused digit beeps once, through a tone of its own.
     assert.equal(await page.evaluate(() => window.__beeps), 0);
     await pressAll(page, REFUSED_DIGIT);
@@ -661,7 +784,13 @@ async function main() {
     assert.equal(await page.evaluate(() => window.__audioResumed), true,
                  'the audio context is resumed by a key press');
     compareWithReplay('refused', await readPicture(page), all);
+  },
 
+  async numpad(t) {
+    const { page } = await t.openDesk();
+    await runSale(page, 'sale');
+    let taken = END_PRESENTATION.length + SALE.length;
+    const cdp = await page.context().newCDPSession(page);
     // The keyboard's numeric keypad: digits with NumLock on, the cursor keys
     // with it off, told apart by the event's key alone.
     await page.evaluate(() => {
@@ -672,10 +801,15 @@ async function main() {
     taken += NUMPAD.length;
     await waitForKeysShown(page, taken);
     assert.deepEqual(await page.evaluate(() => window.__numpad), NUMPAD.map(([c, k]) => [c, k, 3]));
-    const numpad = replayKeys('numpad', [...END_PRESENTATION, ...SALE, ...REFUSED_DIGIT,
+    const numpad = replayKeys('numpad', [...END_PRESENTATION, ...SALE,
                                          ...NUMPAD.map((k) => [k[0], k[3]])]);
     compareWithReplay('numpad', await readPicture(page), numpad);
+  },
 
+  async keypad_at_a_desk(t) {
+    const { page } = await t.openDesk();
+    await runSale(page, 'sale');
+    let taken = END_PRESENTATION.length + SALE.length;
     // The keypad is there at a desk too, at a button's press, and taps into
     // the same type-ahead as the keyboard.
     await page.click('#keypad-toggle');
@@ -687,8 +821,8 @@ async function main() {
     await page.click(keypadKey('3'));
     taken += 2;
     await waitForKeysShown(page, taken);
-    const clicked = replayKeys('clicked', [...END_PRESENTATION, ...SALE, ...REFUSED_DIGIT,
-                                           ...NUMPAD.map((k) => [k[0], k[3]]), ['', '{BS}'], ['', '3']]);
+    const clicked = replayKeys('clicked', [...END_PRESENTATION, ...SALE,
+                                           ['', '{BS}'], ['', '3']]);
     compareWithReplay('clicked', await readPicture(page), clicked);
     await page.screenshot({ path: path.join(workDir, 'desk-keypad.png') });
     // Hidden again, the keypad gives all its room back to the screen.
@@ -697,7 +831,11 @@ async function main() {
     await page.waitForFunction(() => window.nusteligon.picture.areaWidth === 1280);
     const deskAgain = await checkLayout(page, 'desk, the keypad hidden again');
     compareExactBlocks('clicked', await readCanvas(page), deskAgain.picture, clicked);
+  },
 
+  async full_screen_and_browser_keys(t) {
+    const { page } = await t.openDesk();
+    await runSale(page, 'sale');
     // Full screen at the button's press, and back.
     await page.click('#fullscreen-button');
     await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
@@ -731,7 +869,12 @@ async function main() {
         return event.defaultPrevented;
       }));
     assert.deepEqual(keptKeys, [true, true]);
+  },
 
+  async esc_and_start_again(t) {
+    const { figures } = t;
+    const { page, errors } = await t.openDesk();
+    await runSale(page, 'sale');
     // ESC ends the program and the page says so, in Italian.
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => window.nusteligon.ended, null, { timeout: 20000 });
@@ -753,7 +896,10 @@ async function main() {
     await waitForStart(page);
     assert.deepEqual(errors, []);
     await page.close();
+  },
 
+  async single_file(t) {
+    const { browser, figures } = t;
     // The single file, opened from disk: no server, no network; everything
     // it loads is inside it.
     const single = await browser.newPage({ viewport: { width: 1280, height: 960 } });
@@ -770,7 +916,12 @@ async function main() {
     assert.deepEqual(fetched.filter((u) => !u.startsWith('data:')), ['file://' + path.resolve(singleFile)]);
     assert.deepEqual(singleErrors, []);
     await single.close();
+    figures.push(`time from navigation to the first frame: single file ` +
+                 `${singleFirstFrameMs.toFixed(1)} ms`);
+  },
 
+  async site_page_from_disk(t) {
+    const { browser } = t;
     // The site's page opened from disk cannot fetch its WebAssembly: it says
     // so, in Italian, with the reason, and points to the single file.
     const fromDisk = await browser.newPage();
@@ -789,7 +940,10 @@ async function main() {
     await waitForStart(fromDisk);
     assert.equal(fromDisk.url(), diskLink);
     await fromDisk.close();
+  },
 
+  async start_failures(t) {
+    const { browser, url, figures } = t;
     // Whatever keeps the program from starting is said, with its reason.
     const FAILURES = [
       ['the script cannot be loaded', (p) => p.route('**/nusteligon.js', (r) => r.abort()),
@@ -812,7 +966,10 @@ async function main() {
       await checkAxe(failing, `the failure report (${what})`, figures);
       await failing.close();
     }
+  },
 
+  async single_file_link(t) {
+    const { browser, url } = t;
     // The site hands out its one-file version, linked from the page.
     const served = await fetch(url + 'nusteligon.html');
     assert.equal(served.status, 200);
@@ -830,7 +987,11 @@ async function main() {
       assert.equal(download.suggestedFilename(), 'nusteligon.html');
       await linkPage.close();
     }
+  },
 
+  // The manifest, the icons, and the size of every file the site serves.
+  async site_files(t) {
+    const { figures } = t;
     // Installable: the manifest and its icons, drawn by the program.
     const manifest = JSON.parse(fs.readFileSync(path.join(siteDir, 'manifest.webmanifest'), 'utf8'));
     assert.equal(manifest.display, 'standalone');
@@ -840,7 +1001,17 @@ async function main() {
       assert.deepEqual(pngSize(path.join(siteDir, icon.src)), icon.sizes.split('x').map(Number));
     }
     assert.deepEqual(pngSize(path.join(siteDir, 'favicon-32.png')), [32, 32]);
+    const siteFiles = fs.readdirSync(siteDir).sort();
+    const site = siteFiles.map((f) => sizeOf(path.join(siteDir, f)))
+      .reduce((a, b) => ({ plain: a.plain + b.plain, gzip: a.gzip + b.gzip }), { plain: 0, gzip: 0 });
+    for (const f of siteFiles) figures.push(sizeLine(`site/${f}`, sizeOf(path.join(siteDir, f))));
+    figures.push(sizeLine(`the site (${siteFiles.length} files)`, site));
+    figures.push(sizeLine('nusteligon.html', sizeOf(singleFile)));
+  },
 
+  async offline_and_new_builds(t) {
+    const { browser, figures } = t;
+    const sale = replayKeys('sale', [...END_PRESENTATION, ...SALE]);
     // Offline after one visit: the service worker keeps the site's files
     // under a name made of their hash; with the network off and the server
     // gone, a reload starts the program and runs a sale. A copy of the site
@@ -938,119 +1109,40 @@ async function main() {
     assert.deepEqual(await visit.evaluate(() => caches.keys()), [thirdVersion]);
     back.server.kill();
     await offline.close();
+  },
+};
+for (const [name, size] of Object.entries(SIZES)) STEPS[name] = (t) => checkOneSize(t, size);
 
-    // At the sizes and densities of today's screens the canvas fills the
-    // page's free area by the rule, in device pixels, shows on screen one
-    // for one, and every digit reads right.
-    const glyphs = digitGlyphs();
-    const SIZES = [
-      { width: 360, height: 640, dpr: 1.5, touch: true },
-      { width: 844, height: 390, dpr: 3, touch: true },
-      { width: 390, height: 844, dpr: 3, touch: true },
-      { width: 600, height: 450, dpr: 1 },
-      { width: 1920, height: 947, dpr: 1 },
-      { width: 1536, height: 758, dpr: 1.25 },
-      { width: 1280, height: 960, dpr: 1 },
-    ];
-    const sizeFigures = [];
-    for (const size of SIZES) {
-      const { page: sized, context, name, expected } =
-        await checkSize(browser, url, glyphs, sizeFigures, size);
-      if (size.touch) {
-        await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}.png`) });
-        // A new build offered on a phone leaves the sale's amounts in sight.
-        await sized.evaluate(() => window.nusteligon.offerUpdate());
-        await checkNoticeClear(sized, name);
-        await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}-update.png`) });
-        await sized.tap('#update-later');
-        assert.equal(await sized.isVisible('#update-box'), false);
-        // Hidden, the keypad leaves the whole page to the screen; the
-        // buttons stand in a corner clear of the picture.
-        const area = () => `${window.nusteligon.picture.areaWidth}x${window.nusteligon.picture.areaHeight}`;
-        const before = await sized.evaluate(area);
-        await sized.tap('#keypad-toggle');
-        await sized.waitForFunction(`(${area})() !== ${JSON.stringify(before)}`);
-        const hidden = await checkLayout(sized, `${name}, the keypad hidden`);
-        const clear = await sized.evaluate(() => {
-          const r = devicePixelRatio, p = window.nusteligon.picture;
-          const b = document.getElementById('controls').getBoundingClientRect();
-          return b.left * r >= p.x + p.width || b.top * r >= p.y + p.height - 56 * p.height / 480;
-        });
-        assert.ok(clear, `${name}: the buttons cover no text of the picture`);
-        await sized.screenshot({ path: path.join(workDir, `phone-${size.width}x${size.height}-hidden.png`) });
-        sizeFigures.push(`${name}, the keypad hidden: canvas ${hidden.canvasPixels.join('x')}, picture ` +
-                         `${hidden.picture.width}x${hidden.picture.height}`);
-        await sized.tap('#keypad-toggle');
-        await sized.waitForFunction(`(${area})() === ${JSON.stringify(before)}`);
-      }
-      if (size.width === 360) {
-        // The pixel ratio changes alone (a zoom with the page's size kept, a
-        // move to a denser screen): the canvas takes the new device pixels.
-        const cdp = await context.newCDPSession(sized);
-        await cdp.send('Emulation.setDeviceMetricsOverride',
-                       { width: 360, height: 640, deviceScaleFactor: 2, mobile: true });
-        await sized.waitForFunction(() => window.devicePixelRatio === 2);
-        await sized.waitForFunction(() => window.nusteligon.picture.areaWidth === 720, null,
-                                    { timeout: 5000 });
-        const denser = await checkLayout(sized, `${name} at density 2`);
-        checkDigitCells(`${name} at density 2`, await readCanvas(sized), denser.picture, expected, glyphs);
-        sizeFigures.push(`${name} at density 2: canvas ${denser.canvasPixels.join('x')}, picture ` +
-                         `${denser.picture.width}x${denser.picture.height}`);
-      }
-      if (size.width === 844) {
-        // Turned upright: laid out again, the picture scaled again.
-        await sized.setViewportSize({ width: 390, height: 844 });
-        await sized.waitForFunction(() => window.nusteligon.layout.place === 'below');
-        await sized.waitForFunction(() => window.nusteligon.picture.areaWidth === 1170);
-        const turned = await checkLayout(sized, `${name} turned upright`);
-        checkDigitCells(`${name} turned`, await readCanvas(sized), turned.picture, expected, glyphs);
-        sizeFigures.push(`${name} turned upright: canvas ${turned.canvasPixels.join('x')}, picture ` +
-                         `${turned.picture.width}x${turned.picture.height}`);
-      }
-      if (size.width === 1920) {
-        // Zoomed to 150 %: the page is 1280 x 631 CSS pixels at 1.5 device
-        // pixels each. Without the keypad the picture keeps the window's
-        // device pixels; with it, the keys grow and the picture takes the
-        // rest.
-        const cdp = await context.newCDPSession(sized);
-        await cdp.send('Emulation.setDeviceMetricsOverride',
-                       { width: 1280, height: 631, deviceScaleFactor: 1.5, mobile: false });
-        await sized.waitForFunction(() => window.devicePixelRatio === 1.5);
-        await sized.waitForFunction(() => window.nusteligon.picture.areaWidth === 1920);
-        const zoomed = await checkLayout(sized, `${name} zoomed to 150%`);
-        await sized.click('#keypad-toggle');
-        await sized.waitForFunction(() => window.nusteligon.picture.areaWidth < 1900);
-        const zoomedKeys = await checkLayout(sized, `${name} zoomed, with the keypad`);
-        checkDigitCells(`${name} zoomed`, await readCanvas(sized), zoomedKeys.picture, expected, glyphs);
-        await cdp.send('Emulation.setDeviceMetricsOverride',
-                       { width: 1920, height: 947, deviceScaleFactor: 1, mobile: false });
-        await sized.waitForFunction(() => window.devicePixelRatio === 1);
-        await sized.waitForFunction((w) => window.nusteligon.picture.areaWidth !== w,
-                                    zoomedKeys.picture.areaWidth);
-        const unzoomedKeys = await checkLayout(sized, `${name} at 100%, with the keypad`);
-        sizeFigures.push(`${name} zoomed to 150%: picture ${zoomed.picture.width}x${zoomed.picture.height}; ` +
-                         `with the keypad at 150% ${zoomedKeys.picture.width}x${zoomedKeys.picture.height} ` +
-                         `(keys ${zoomedKeys.keys[0].w} CSS px), at 100% ` +
-                         `${unzoomedKeys.picture.width}x${unzoomedKeys.picture.height}`);
-      }
-      await context.close();
-    }
-
-    const siteFiles = fs.readdirSync(siteDir).sort();
-    const site = siteFiles.map((f) => sizeOf(path.join(siteDir, f)))
-      .reduce((a, b) => ({ plain: a.plain + b.plain, gzip: a.gzip + b.gzip }), { plain: 0, gzip: 0 });
-    figures.push(`time from navigation to the first frame: site ${firstFrameMs.toFixed(1)} ms, ` +
-                 `single file ${singleFirstFrameMs.toFixed(1)} ms`);
-    figures.push(`idle work screen over ${wall.toFixed(2)} s: main thread busy ` +
-                 `${(100 * (m1.task - m0.task) / wall).toFixed(1)}% (script ` +
-                 `${(100 * (m1.script - m0.script) / wall).toFixed(1)}%), ` +
-                 `${((idleFrames1 - idleFrames0) / wall).toFixed(1)} frames/s; floor (a bare ` +
-                 `60 Hz full-canvas putImageData loop) ${(100 * floorBusy).toFixed(1)}%, ratio ` +
-                 `${((m1.task - m0.task) / wall / floorBusy).toFixed(2)}`);
-    for (const f of siteFiles) figures.push(sizeLine(`site/${f}`, sizeOf(path.join(siteDir, f))));
-    figures.push(sizeLine(`the site (${siteFiles.length} files)`, site));
-    figures.push(sizeLine('nusteligon.html', sizeOf(singleFile)));
-    figures.push(...sizeFigures);
+async function main() {
+  const run = Object.hasOwn(STEPS, stepName) ? STEPS[stepName] : null;
+  if (!run) {
+    console.error(`usage: node browser_test.cjs BUILD_DIR REPLAY WORK_DIR STEP, STEP one of: ` +
+                  Object.keys(STEPS).join(' '));
+    process.exit(2);
+  }
+  const { url } = await startServer();
+  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  const browser = await chromium.launch({ executablePath: findOnPath('chromium'), args });
+  const figures = [];
+  const pageErrors = [];
+  const t = {
+    browser, url, figures,
+    // A page of a desk's size with the program started on the site; what
+    // its scripts throw fails the step.
+    async openDesk() {
+      const page = await browser.newPage({ viewport: { width: 1280, height: 960 } });
+      const errors = [];
+      pageErrors.push(errors);
+      page.on('pageerror', (e) => errors.push(String(e)));
+      await page.addInitScript(stubAudio);
+      await page.goto(url);
+      await waitForStart(page);
+      return { page, errors };
+    },
+  };
+  try {
+    await run(t);
+    for (const errors of pageErrors) assert.deepEqual(errors, []);
     for (const line of figures) console.log(line);
   } finally {
     await browser.close();
