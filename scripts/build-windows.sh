@@ -45,7 +45,9 @@ if [ -z "$version" ] || [ "$version" = "(none)" ]; then
   exit 1
 fi
 sdl=$out/sdl2
-sdl_install=$sdl/install-$version
+# The folder's name changes with the way SDL2 is built, so a changed build
+# is made afresh.
+sdl_install=$sdl/install-$version-1
 if [ ! -f "$sdl_install/lib/libSDL2.a" ]; then
   apt_dir=$sdl/apt
   mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$sdl/source"
@@ -90,6 +92,7 @@ if [ ! -f "$sdl_install/lib/libSDL2.a" ]; then
   cmake -S "$sdl/source/tree" -B "$sdl/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$sdl_install" \
+    -DCMAKE_C_FLAGS="-ffile-prefix-map=$sdl/source/tree/=SDL2/" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
     -DSDL_STATIC_PIC=ON >"$sdl/configure.log" 2>&1 || { cat "$sdl/configure.log"; exit 1; }
   cmake --build "$sdl/build" -j "$jobs" >"$sdl/build.log" 2>&1 || { tail -50 "$sdl/build.log"; exit 1; }
