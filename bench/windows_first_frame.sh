@@ -12,8 +12,10 @@ set -euo pipefail
 build=$(realpath "${1:-build/release}")
 windows=$(realpath "${2:-$build/windows}")
 runs=${3:-5}
-[ -x "$build/nusteligon" ] && [ -f "$windows/nusteligon.exe" ] ||
-  { echo "build both first (ctest --preset release -R windows.build)" >&2; exit 2; }
+if [ ! -x "$build/nusteligon" ] || [ ! -f "$windows/nusteligon.exe" ]; then
+  echo "build both first (ctest --preset release -R windows.build)" >&2
+  exit 2
+fi
 export WINEPREFIX=$windows/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winealsa.drv,winepulse.drv=d'
 title='^NUSTELIGON IN LIRE ED EURO$'
 work=$(mktemp -d)
