@@ -25,6 +25,15 @@ find_window() {
   xdotool mousemove --window "$wid" 10 10
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
 }
+# And wine carries out a resize or a redraw later than a native window does:
+# the same waits, longer.
+wait_geometry() {
+  until_true 30 geometry_is "$1" "$2" || fail "window geometry is $(geometry "$1"), want $2"
+}
+wait_picture() {
+  until_true 30 shown_matches "$@" ||
+    fail "$7: $(differing "$2.masked.png" "$3.masked-$4-$5-$6.png") pixels differ from the replay's shot (see $work/$2)"
+}
 # shellcheck disable=SC2119 # no more tools
 need_wine
 need_tools Xvfb xdotool xwininfo import convert compare
