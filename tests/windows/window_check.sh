@@ -7,6 +7,8 @@
 # aside); Alt+Enter fills the screen by the picture rule (2 x, centred) and
 # back; ESC ends it with 0. Then keys from a pipe, with pauses between them
 # while the window keeps drawing, run a sale and end with ESC and status 0.
+# Started with --scale 1 --integer --mute, the window is 640 x 480 and
+# Alt+F4 (the close button's key) ends it with 0.
 # Last, with no desktop to open a window on and nobody to read its output,
 # the fatal report comes in a message box; its OK ends the program with 1.
 #   window_check.sh NUSTELIGON-REPLAY WINDOWS_DIR WORK_DIR
@@ -119,6 +121,15 @@ wait_picture "$wid" piped-sale.png piped-2x.png 2 0 0 "piped keys: 1250"
 printf '\033' >&3
 exec 3>&-
 ended_with 0 "piped keys ending in ESC"
+
+# The options of the Linux window, and the close button's Windows key:
+# Alt+F4 closes the window, which ends the program as ESC does.
+wine_started --scale 1 --integer --mute
+find_window
+wait_geometry "$wid" '640x480+*'
+the_end_of_the_presentation "$wid" start.png 1 0 0
+key alt+F4
+ended_with 0 "Alt+F4"
 
 # No desktop (SDL's dummy driver) and no console: the report in a box.
 # shellcheck disable=SC2119 # no options
