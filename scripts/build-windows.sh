@@ -8,6 +8,7 @@
 # in BUILD_DIR/sdl2 and reused. The font converter and the icon drawer must
 # run on this machine: a small native build makes them (BUILD_DIR/native)
 # unless NUS_PSF_TO_TABLE and NUS_MAKE_ICON name ones already built.
+# NUS_SDL2_DIR names another build's BUILD_DIR/sdl2 to take SDL2 from.
 # SOURCE_DATE_EPOCH (default: the last commit's time) dates the ZIP's files.
 # Usage: scripts/build-windows.sh [BUILD_DIR]
 set -euo pipefail
@@ -44,7 +45,7 @@ if [ -z "$version" ] || [ "$version" = "(none)" ]; then
   echo "build-windows: no version of libsdl2-dev known to apt" >&2
   exit 1
 fi
-sdl=$out/sdl2
+sdl=${NUS_SDL2_DIR:-$out/sdl2}
 # The folder's name changes with the way SDL2 is built, so a changed build
 # is made afresh.
 sdl_install=$sdl/install-$version-1

@@ -12,7 +12,7 @@ set -uo pipefail
 windows=$1
 failures=0
 fail() { echo "FAIL $1: $2"; failures=$((failures + 1)); }
-for tool in x86_64-w64-mingw32-objdump x86_64-w64-mingw32-nm wrestool unzip; do
+for tool in x86_64-w64-mingw32-g++-win32 x86_64-w64-mingw32-objdump x86_64-w64-mingw32-nm wrestool unzip; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing (scripts/install-deps.sh test)"; exit 77; }
 done
 [ -f "$windows/nusteligon.exe" ] || { echo "FAIL: no $windows/nusteligon.exe (windows.build did not run)"; exit 1; }

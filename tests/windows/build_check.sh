@@ -8,12 +8,10 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 converter=$1 icon_tool=$2 windows=$3
 fail() { echo "FAIL: $*"; exit 1; }
-for tool in x86_64-w64-mingw32-g++-win32 x86_64-w64-mingw32-windres icotool zip dpkg-source wine; do
-  command -v "$tool" >/dev/null ||
-    { echo "SKIPPED: $tool is missing (scripts/install-deps.sh test installs the Windows build's packages)"; exit 77; }
-done
 # shellcheck source-path=SCRIPTDIR source=wine_session.sh
 source "$(dirname "$0")/wine_session.sh"
+need_windows_build
+command -v wine >/dev/null || { echo "SKIPPED: wine is missing (scripts/install-deps.sh test)"; exit 77; }
 trap stop_wine EXIT
 mkdir -p "$windows"
 

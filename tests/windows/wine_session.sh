@@ -12,8 +12,18 @@ export WINEDEBUG=${NUS_WINEDEBUG:--all}
 export WINEDLLOVERRIDES='mscoree,mshtml=;winealsa.drv,winepulse.drv=d'
 unset WINELOADER WINESERVER
 
+# The Windows build's own tools: without them windows.build was skipped.
+need_windows_build() {
+  local tool
+  for tool in x86_64-w64-mingw32-g++-win32 x86_64-w64-mingw32-windres icotool zip dpkg-source; do
+    command -v "$tool" >/dev/null ||
+      { echo "SKIPPED: $tool is missing (scripts/install-deps.sh test installs the Windows build's packages)"; exit 77; }
+  done
+}
+
 need_wine() {
   local tool
+  need_windows_build
   for tool in wine wineserver winepath "$@"; do
     command -v "$tool" >/dev/null ||
       { echo "SKIPPED: $tool is missing (Debian's wine and wine64: scripts/install-deps.sh test)"; exit 77; }
