@@ -1,5 +1,5 @@
 # The Windows programs' resources (the icon, drawn at the build by the
-# program's own code, and the version information) and the ZIP that ships
+# program's own code, the version information and the manifest) and the ZIP that ships
 # them: nusteligon-VERSION-windows-x86_64.zip with both programs, the
 # licence and LEGGIMI.txt, its dates from SOURCE_DATE_EPOCH.
 
@@ -40,6 +40,8 @@ function(nus_windows_resources target description)
   set(NUS_RC_DESCRIPTION "${description}")
   set(NUS_RC_ICON "1 ICON \"${nus_ico}\"")
   set(rc ${nus_win_dir}/${target}.rc)
+  set(NUS_RC_MANIFEST ${nus_win_dir}/${target}.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/dist/windows/nusteligon.manifest ${NUS_RC_MANIFEST} @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/dist/windows/nusteligon.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
   add_dependencies(${target} nus-windows-icon)

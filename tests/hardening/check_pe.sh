@@ -3,7 +3,8 @@
 # with 64-bit addresses (DYNAMIC_BASE, HIGH_ENTROPY_VA) and DEP (NX_COMPAT),
 # no time stamp, the subsystem (GUI for nusteligon.exe, so a double click
 # opens no console; console for the replay tool), imports from system DLLs
-# only, the icon and the version information; the stack protector and the
+# only, the icon, the version information and the manifest (the screen's
+# own pixels, UTF-8); the stack protector and the
 # fortified C calls in the programs' own objects (the programs are stripped
 # and static, so their symbols are gone) and their runtime linked in. Then
 # the ZIP: its five entries, every one dated SOURCE_DATE_EPOCH.
@@ -36,6 +37,10 @@ for program in nusteligon nusteligon-replay; do
   resources=$(wrestool -l "$exe" 2>&1)
   grep -q 'type=group_icon' <<<"$resources" || fail "$program" "no icon"
   grep -q 'type=version' <<<"$resources" || fail "$program" "no version information"
+  manifest=$(wrestool -x --raw -t24 "$exe" 2>/dev/null)
+  for text in 'PerMonitorV2' '>UTF-8</activeCodePage>' "name=\"NUSTELIGON.$program\""; do
+    grep -Fq "$text" <<<"$manifest" || fail "$program" "the manifest lacks $text"
+  done
   # Its strings are UTF-16, each name followed by its value, NUL-padded.
   version=$(wrestool -x --raw -t16 "$exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr '\0' '\n' | grep -v '^$')
   for pair in "ProductName=NUSTELIGON" "ProductVersion=1.0" "OriginalFilename=$program.exe" \

@@ -73,14 +73,16 @@ both storm storm.keys
 echo "storm: $(cat storm.win.out)"
 
 # A capture over a file that is there already, named relative to the
-# current folder with a backslash; the script from standard input.
+# current folder with a backslash, and one named with an accent (UTF-8, the
+# programs' code page); the script from standard input.
 printf 'old\n' >out/replaced.txt
-printf '{wait 3}x1250{text out\\replaced.txt}\r\n' >replace.script
+printf '{wait 3}x1250{text out\\replaced.txt}{text out\\città.txt}\r\n' >replace.script
 for run in 1 2; do
   status=0
   wine_for 120 "$tool" - <replace.script >replace.out 2>replace.err || status=$?
   [ "$status" = 0 ] || fail "capture over an existing file, run $run: status $status: $(cat replace.err)"
   grep -q '12\.50' out/replaced.txt || fail "run $run did not replace out/replaced.txt: $(head -c 200 out/replaced.txt)"
+  cmp -s out/replaced.txt out/città.txt || fail "run $run: no capture named with an accent (out/città.txt)"
 done
 leftovers=$(find out -name '.nusteligon-replay-*')
 [ -z "$leftovers" ] || fail "temporary files left behind: $leftovers"
