@@ -27,9 +27,11 @@ if(NOT NUS_SANITIZE AND TARGET nus-make-icon)
   add_test(NAME windows.reproducible
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/reproducible_check.sh $<TARGET_FILE:nus-psf-to-table>
                    $<TARGET_FILE:nus-make-icon> ${nus_windows_dir} ${nus_windows_work}/reproducible)
-  set(nus_windows_checks windows.golden_replays windows.window windows.console windows.pe_headers
-      windows.reproducible)
-  set_tests_properties(${nus_windows_checks} PROPERTIES FIXTURES_REQUIRED nus_windows TIMEOUT 400)
-  set_tests_properties(windows.build ${nus_windows_checks} PROPERTIES
-                       SKIP_RETURN_CODE 77 RESOURCE_LOCK nus_wine)
+  set(nus_windows_checks windows.golden_replays windows.window windows.console windows.pe_headers)
+  set_tests_properties(${nus_windows_checks} windows.reproducible PROPERTIES
+                       FIXTURES_REQUIRED nus_windows TIMEOUT 400)
+  # The second build needs no wine, so it runs beside the others.
+  set_tests_properties(windows.build ${nus_windows_checks} PROPERTIES RESOURCE_LOCK nus_wine)
+  set_tests_properties(windows.build ${nus_windows_checks} windows.reproducible PROPERTIES
+                       SKIP_RETURN_CODE 77)
 endif()
