@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 
 #include "frontend/system_console.h"
 #include "platform/shared/system/redirected_input.h"
@@ -31,6 +30,14 @@ bool Usable(DWORD which) {
 // The console is the shell's too: its code page goes back as it was.
 void PutBackOutputPage() {
   if (FormerOutputPage != 0) SetConsoleOutputCP(FormerOutputPage);
+}
+
+// Ctrl+C and Ctrl+Break typed in the console are the shell's: cmd and
+// PowerShell do not wait for a program of the GUI subsystem, so the program
+// shares the console without being what runs in it, and its window is the
+// way to end it. The console closing, a logoff and a shutdown still end it.
+BOOL WINAPI LeaveConsoleKeysToTheShell(DWORD event) {
+  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
 }
 
 std::wstring Wide(const std::string& text) {
@@ -105,19 +112,22 @@ void UseTheSystemConsole() {
   // a buffer: unbuffered, a character's two bytes would reach the console
   // in two writes, each half of it shown as a character of its own.
   bool console = false;
-  for (auto [which, stream] : {std::pair{STD_OUTPUT_HANDLE, stdout}, std::pair{STD_ERROR_HANDLE, stderr}}) {
+  for (FILE* stream : {stdout, stderr}) {
     DWORD mode = 0;
-    if (!GetConsoleMode(GetStdHandle(which), &mode)) continue;
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    if (!GetConsoleMode(handle, &mode)) continue;
     console = true;
     std::fflush(stream);
     _setmode(_fileno(stream), _O_BINARY);
     std::setvbuf(stream, nullptr, _IOFBF, 1 << 14);
   }
+  if (!console) return;
   const UINT page = GetConsoleOutputCP();
-  if (console && page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+  if (page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
     FormerOutputPage = page;
     std::atexit(PutBackOutputPage);
   }
+  SetConsoleCtrlHandler(LeaveConsoleKeysToTheShell, TRUE);
 }
 
 std::unique_ptr<Host> MakeReportHost(const HostOptions& options, const std::string& reason) {
