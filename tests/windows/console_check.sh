@@ -42,7 +42,7 @@ until_done
 grep -q "^Uso: nusteligon" pane.txt || fail "--help did not reach the console"
 grep -q "se l'uscita standard è un terminale" pane.txt || fail "--help: the 'è' does not read right"
 grep -q '^nusteligon 1\.0$' pane.txt || fail "--version did not reach the console"
-grep -q '^nusteligon: questa versione del programma è stata compilata senza il terminale$' pane.txt ||
+grep -q '^nusteligon: questa versione del programma è stata compilata senza il supporto per il terminale$' pane.txt ||
   fail "--terminal: no Italian message that this build has no terminal"
 
 # Sent to a pipe.
@@ -53,7 +53,7 @@ grep -q "se l'uscita standard è un terminale" help.txt || fail "--help to a pip
 status=0
 wine_for 60 "$program" --terminal >terminal.out 2>terminal.err || status=$?
 [ "$status" = 1 ] || fail "--terminal: status $status, want 1"
-grep -q 'compilata senza il terminale' terminal.err || fail "--terminal: $(cat terminal.err)"
+grep -q 'compilata senza il supporto per il terminale' terminal.err || fail "--terminal: $(cat terminal.err)"
 status=0
 wine_for 60 "$program" --scale 9 >/dev/null 2>usage.err || status=$?
 [ "$status" = 2 ] || fail "--scale 9: status $status, want 2"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # nusteligon.exe under wine on a virtual X server of its own, started as
 # Explorer starts it (wine start /unix, no options): its window and no
-# console window, the right title, at twice the size on a 1280 x 1024
-# screen; the README's sale typed with xdotool shows, once the scale is
-# undone, the replay tool's {shot} of the same keys (the flashing address
-# aside); Alt+Enter fills the screen by the picture rule (2 x, centred) and
+# console window, the right title, at the largest whole scale whose window
+# and frame fit the screen (once on 1280 x 1024: twice the size and wine's
+# frame would not); the README's sale typed with xdotool shows the replay
+# tool's {shot} of the same keys (the flashing address aside); Alt+Enter fills the screen by the picture rule (2 x, centred) and
 # back; ESC ends it with 0. Then keys from a pipe, with pauses between them
 # while the window keeps drawing, run a sale and end with ESC and status 0.
 # Started with --scale 1 --integer --mute, the window is 640 x 480 and
@@ -49,7 +49,6 @@ program=$(windows_path "$windows/nusteligon.exe")
 # shellcheck disable=SC2119 # no further commands
 replay_shots
 printf ' 1250{shot %s/piped.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
-convert piped.png -scale 200% piped-2x.png
 convert replay-2x.png -background black -gravity center -extent 1280x1024 screen-want.png
 
 # wine_started ARGS...: the program through start /wait, as Explorer starts
@@ -82,22 +81,19 @@ others=$(xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do
   [[ $name =~ $TITLE ]] || echo "'$name'"
 done)
 [ -z "$others" ] || fail "other windows show beside the program's: $others"
-wait_geometry "$wid" '1280x960+*'
-the_end_of_the_presentation "$wid" start-2x.png 2 0 0
+wait_geometry "$wid" '640x480+*'
+the_end_of_the_presentation "$wid" start.png 1 0 0
 key 1 2 5 0 Down 2 0 0 0 Down c
 printf ' 1250{DOWN}2000{DOWN}C{shot %s/sale.png}' "$work" | "$replay" - >replay.log || fail "replay failed"
-convert sale.png -scale 200% sale-2x.png
-wait_picture "$wid" window.png sale-2x.png 2 0 0 "the README's sale"
-convert window.png -sample '640x480!' window-1x.png
-matches window-1x.png sale.png 1 0 0 || fail "the sale at 1x: $(differing window-1x.png.masked.png sale.png.masked-1-0-0.png) pixels differ"
+wait_picture "$wid" window.png sale.png 1 0 0 "the README's sale"
 key Up c 2 0 0 0
-wait_picture "$wid" back.png replay-2x.png 2 0 0 "B2 typed again"
+wait_picture "$wid" back.png replay.png 1 0 0 "B2 typed again"
 key alt+Return
 wait_geometry "$wid" '1280x1024+0+0'
 wait_picture root screen.png screen-want.png 2 0 32 "Alt+Enter: the screen"
 key alt+Return
-wait_geometry "$wid" '1280x960+*'
-wait_picture "$wid" again.png replay-2x.png 2 0 0 "Alt+Enter again: the window"
+wait_geometry "$wid" '640x480+*'
+wait_picture "$wid" again.png replay.png 1 0 0 "Alt+Enter again: the window"
 xdotool key Escape
 ended_with 0 "ESC"
 
@@ -113,11 +109,11 @@ rm -f status
 exec 3>keys
 printf x >&3
 find_window
-wait_picture "$wid" piped-start.png start-2x.png 2 0 0 "piped keys: the work screen, no key more yet"
+wait_picture "$wid" piped-start.png start.png 1 0 0 "piped keys: the work screen, no key more yet"
 printf 12 >&3
 sleep 0.5
 printf 50 >&3
-wait_picture "$wid" piped-sale.png piped-2x.png 2 0 0 "piped keys: 1250"
+wait_picture "$wid" piped-sale.png piped.png 1 0 0 "piped keys: 1250"
 printf '\033' >&3
 exec 3>&-
 ended_with 0 "piped keys ending in ESC"
