@@ -112,7 +112,8 @@ class SdlHost final : public Host {
   void RestoreDisplay() override;
 
  private:
-  void Service();
+  // Handles the events that came in since, then draws a frame that is due.
+  void CatchUp();
   void Handle(const SDL_Event& event);
   void ShowFrame();
   void SetFullscreen(bool on);
@@ -274,7 +275,7 @@ void SdlHost::RestoreDisplay() {
 }
 
 void SdlHost::Present(const GraphicsSurface& surface) {
-  presenter_.Take(surface);
+  presenter_.HandOver(surface);
   keysInSurface_ = keysDelivered_;
 }
 
@@ -284,12 +285,12 @@ KeyRead SdlHost::ReadKey(KeyCode& key) {
     // While no byte has come yet (a pipe), the window still refreshes and
     // answers its close button.
     return ReadRedirectedKeyAtFrameRate(
-        key, [this] { Service(); }, [this] { return presenter_.MillisecondsToNextFrame(); });
+        key, [this] { CatchUp(); }, [this] { return presenter_.MillisecondsToNextFrame(); });
   }
-  Service();
+  CatchUp();
   if (!keys_.Pop(key)) {
     // Rest until a key comes or the next refresh is due, whichever is first.
-    // On X the wait is on the connection itself (see sdl_x11.cpp); Service
+    // On X the wait is on the connection itself (see sdl_x11.cpp); CatchUp
     // has just emptied Xlib's queue, so nothing waits unseen behind it.
     if (xFd_ >= 0) {
       WaitForXInput(xFd_, presenter_.MillisecondsToNextFrame());
@@ -297,7 +298,7 @@ KeyRead SdlHost::ReadKey(KeyCode& key) {
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, presenter_.MillisecondsToNextFrame())) Handle(event);
     }
-    Service();
+    CatchUp();
     if (!keys_.Pop(key)) return KeyRead::None;
   }
   ++keysDelivered_;
@@ -305,11 +306,11 @@ KeyRead SdlHost::ReadKey(KeyCode& key) {
 }
 
 TimeOfDay SdlHost::Now() {
-  if (window_) Service();
+  if (window_) CatchUp();
   return RealTimeOfDay();
 }
 
-void SdlHost::Service() {
+void SdlHost::CatchUp() {
   SDL_Event event;
   while (window_ && SDL_PollEvent(&event)) Handle(event);
   if (window_ && presenter_.Due()) ShowFrame();
