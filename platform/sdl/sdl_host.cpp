@@ -26,6 +26,7 @@
 #include <ctime>
 
 #include "console/failure.h"
+#include "platform/sdl/quiet_error.h"
 #include "platform/sdl/sdl_desktops.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_sound.h"
@@ -485,14 +486,9 @@ static std::string WaylandLacksItsFolder(const char* variable) {
 // SDL's error, which the caller gives in the program's words.
 static bool StartVideoQuietly(const char* driver) {
   if (std::strcmp(driver, "wayland") != 0) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  std::fflush(stderr);
-  const int saved = dup(STDERR_FILENO);
-  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  const bool quiet = saved >= 0 && nowhere >= 0 && dup2(nowhere, STDERR_FILENO) >= 0;
+  const int saved = SendErrorNowhere();
   const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (quiet) dup2(saved, STDERR_FILENO);
-  if (nowhere >= 0) close(nowhere);
-  if (saved >= 0) close(saved);
+  if (saved >= 0) BringErrorBack(saved);
   return started;
 }
 
@@ -523,10 +519,10 @@ bool WindowCanOpen(std::string& whyNot) {
     bool started = false;
     for (const Desktop& desktop : desktops) {
       if (!DesktopNamed(desktop)) continue;
-      const std::string named =
-          desktop.variable ? " " + std::string(desktop.variable) + "=" +
-                                 EscapedText(std::getenv(desktop.variable), 60)
-                           : std::string();
+      const std::string named = desktop.variable
+                                    ? " " + std::string(desktop.variable) + "=" +
+                                          EscapedText(std::getenv(desktop.variable), 60)
+                                    : std::string();
       if (!whyNot.empty()) whyNot += "; ";
       const std::string lacking = WaylandLacksItsFolder(desktop.variable);
       if (!lacking.empty()) {
