@@ -124,12 +124,10 @@ void WebHost::UpdateScreenReader() {
   }
   // The first frame after keys were taken shows their effect.
   // (A key that ends the presentation is said once the form stands.)
-  if (announcedKeys_ != keysTaken_) {
+  if (announcedKeys_ != keysTaken_ && FormOnScreen(*surface_)) {
+    announcedKeys_ = keysTaken_;
     size_t n = DescribeActiveField(*surface_, spoken_, announcement_);
-    if (n > 0) {
-      announcedKeys_ = keysTaken_;
-      nus_web_announce(announcement_, static_cast<int>(n));
-    }
+    if (n > 0) nus_web_announce(announcement_, static_cast<int>(n));
   }
 }
 

@@ -60,6 +60,8 @@ def stop_all():
 
 def fail(message):
     print('FAIL: ' + message, flush=True)
+    print('(what Orca said is in %s, its own log in %s)' %
+          (os.path.join(WORK, 'spoken.log'), os.path.join(WORK, 'orca-debug.txt')), flush=True)
     raise SystemExit(1)
 
 
@@ -155,8 +157,8 @@ def speech_dispatcher(env, log):
 
 
 def orca_settings(home):
-    # Orca's own defaults, but for the first-run greeting and the tutorial
-    # messages, which would only lengthen the log.
+    # A fresh settings folder: Orca as it comes, its own defaults (focus
+    # mode by itself on a text field among them).
     path = os.path.join(home, '.local', 'share', 'orca')
     os.makedirs(path, exist_ok=True)
 
@@ -179,6 +181,10 @@ def browser(env, url):
                 f.write('user_pref(%s, %s);\n' % (json.dumps(pref), json.dumps(value)))
         return start(['firefox-esr', '--no-remote', '--profile', profile, '--kiosk', url],
                      env=env, stdout=out, stderr=subprocess.STDOUT)
+    # No offer to translate the page, whose language is not the browser's.
+    os.makedirs(os.path.join(profile, 'Default'))
+    with open(os.path.join(profile, 'Default', 'Preferences'), 'w') as f:
+        json.dump({'translate': {'enabled': False}}, f)
     # Chromium's sandbox refuses to run as root (a container's user).
     sandbox = ['--no-sandbox'] if os.geteuid() == 0 else []
     return start(['chromium'] + sandbox + ['--user-data-dir=' + profile, '--no-first-run',
