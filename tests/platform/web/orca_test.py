@@ -76,21 +76,29 @@ def wait_for(what, condition, seconds=START_SECONDS, step=0.2):
 
 
 def own_x_server(env):
-    read, write = os.pipe()
-    start(['Xvfb', '-displayfd', str(write), '-screen', '0', '1366x768x24', '-nolisten', 'tcp'],
-          pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b''
-    deadline = time.monotonic() + START_SECONDS
-    while not number.endswith(b'\n') and time.monotonic() < deadline:
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    if not number.strip():
-        fail('Xvfb gave no display number')
-    env['DISPLAY'] = ':' + number.decode().strip()
+    # Xvfb picks a free display number itself and writes it to the pipe; two
+    # servers starting at once on a busy machine may both pick the same one,
+    # and the loser exits with nothing written: it is started again.
+    for attempt in range(5):
+        read, write = os.pipe()
+        server = start(['Xvfb', '-displayfd', str(write), '-screen', '0', '1366x768x24',
+                        '-nolisten', 'tcp'],
+                       pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b''
+        deadline = time.monotonic() + START_SECONDS
+        while not number.endswith(b'\n') and time.monotonic() < deadline:
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        if number.strip():
+            env['DISPLAY'] = ':' + number.decode().strip()
+            return
+        server.wait()
+        time.sleep(1 + attempt)
+    fail('Xvfb gave no display number')
 
 
 class SpeechLog:
