@@ -30,6 +30,9 @@ KEY_SECONDS = 30          # at most, for what one key makes Orca say
 SALE = (['space'] + list('1250') + ['Down'] + list('2000') + ['Down', 'Right'] + list('5000') +
         ['Up', 'Left'])
 
+# The page's line while the presentation runs, the last said on load.
+PRESENTATION_LINE = 'Presentazione in corso'
+
 started = []
 
 
@@ -123,10 +126,17 @@ class SpeechLog:
                 lines.append(text)
         return lines
 
-    def settle(self, seconds=KEY_SECONDS):
-        """Waits until nothing new is said for SETTLE_SECONDS (or `seconds`
-        pass), then returns what was said since the last call."""
+    def settle(self, seconds=KEY_SECONDS, until=None):
+        """Waits for something new to be said (for `until` to be said, when
+        given), then until nothing more is said for SETTLE_SECONDS, at most
+        `seconds` in all; returns what was said since the last call."""
         deadline = time.monotonic() + seconds
+        count = len(self.lines())
+        while time.monotonic() < deadline:
+            said = self.lines()[self.seen:]
+            if (until is None and len(said) > 0) or (until is not None and until in ' '.join(said)):
+                break
+            time.sleep(0.1)
         count, quiet_since = len(self.lines()), time.monotonic()
         while time.monotonic() < deadline:
             time.sleep(0.1)
@@ -256,7 +266,9 @@ def main():
             said += now
         return said
 
-    loaded = log.settle(START_SECONDS)
+    # Each key is echoed by Orca, so something is said after every one; on
+    # load the page's line on the presentation comes last.
+    loaded = log.settle(START_SECONDS, until=PRESENTATION_LINE)
     record.append(('(load)', loaded))
     # On load: the keys' field with its line on how to type, Orca in focus
     # mode by itself, and of the presentation only the line that any key
@@ -292,7 +304,10 @@ def main():
     if 'Avvia di nuovo' not in ended:
         fail('after ESC Orca did not say the button: ' + ended)
     again = ' | '.join(press('Return'))
-    again += ' | '.join(log.settle(START_SECONDS))
+    if PRESENTATION_LINE not in again:
+        reloaded = log.settle(START_SECONDS, until=PRESENTATION_LINE)
+        record.append(('(reload)', reloaded))
+        again += ' | ' + ' | '.join(reloaded)
     again += ' | ' + ' | '.join(press('space', '7'))
     if '0,07 euro' not in again:
         fail('after "Avvia di nuovo" the keys did not reach the program: ' + again)
