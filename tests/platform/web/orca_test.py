@@ -294,7 +294,11 @@ def main():
 
     # Tab reaches the buttons, which stand in a toolbar: keys still reach the
     # program there (C clears B1), and Shift+Tab brings the focus back.
-    after = ' | '.join(press('Tab', 'c', 'shift+Tab', 'i'))
+    tab = ' | '.join(press('Tab'))
+    # Tab changes nothing of the sale: nothing of it is said again.
+    if 'euro' in tab:
+        fail('after Tab the figures were said again: ' + tab)
+    after = ' | '.join(press('c', 'shift+Tab', 'i'))
     for words in ['0,00 euro', 'Istruzioni, pagina 1 di 6']:
         if words not in after:
             fail('after Tab, C and I Orca did not say %r: %s' % (words, after))
