@@ -22,6 +22,7 @@ foreach(f IN ITEMS "${NUS_FONT8}" "${NUS_FONT16}")
                         "or set NUS_FONT_DIR to a folder with the Uni2-VGA PSF fonts")
   endif()
 endforeach()
+nus_found_file(font "${NUS_FONT8}")
 set(NUS_FONT_SOURCE "${CMAKE_BINARY_DIR}/generated/font_data.cpp")
 add_custom_command(
   OUTPUT "${NUS_FONT_SOURCE}"

@@ -6,9 +6,26 @@ include(GNUInstallDirs)
 
 set(NUS_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 set(NUS_DIST_BUILD_DIR ${PROJECT_BINARY_DIR}/dist)
-set(NUS_APP_ID example.nusteligon.Nusteligon)
+# The AppStream ID, reverse-DNS of the project's domain and the program's
+# name, in lower case; the desktop entry is named after it, as AppStream
+# and the desktops that match windows to entries by their file want.
+set(NUS_APP_ID example.nusteligon.nusteligon)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The icon is drawn by the program's own code, so the drawer has to run on
+# the build machine: a cross build takes it from a native build of this tree
+# (debian/rules makes one), as it takes the font converter.
+if(CMAKE_CROSSCOMPILING)
+  set(NUS_MAKE_ICON "" CACHE FILEPATH "nus-make-icon of a native build, for cross builds")
+  if(NOT EXISTS "${NUS_MAKE_ICON}")
+    message(FATAL_ERROR "A cross build with the install rules needs NUS_MAKE_ICON: the "
+                        "nus-make-icon program of a native build (or NUS_WITH_PNG=OFF)")
+  endif()
+  set(nus_icon_drawer "${NUS_MAKE_ICON}")
+else()
+  set(nus_icon_drawer nus-make-icon)
+endif()
 
 # The icon in every size of the hicolor theme that desktops look up.
 set(NUS_ICON_SIZES 16 22 24 32 48 64 128 256)
@@ -26,14 +43,14 @@ endforeach()
 add_custom_command(
   OUTPUT ${nus_icon_files}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${nus_icon_dirs}
-  COMMAND nus-make-icon ${nus_icon_args}
-  DEPENDS nus-make-icon
+  COMMAND ${nus_icon_drawer} ${nus_icon_args}
+  DEPENDS ${nus_icon_drawer}
   COMMENT "Drawing the program's icon in ${NUS_ICON_SIZES} pixels"
   VERBATIM)
 
 # Texts that carry the version, and the man pages compressed as Debian
 # installs them (gzip -n: no name or time stamp inside, so builds repeat).
-set(NUS_RELEASE_DATE 2026-12-23)
+# (NUS_RELEASE_DATE, like the version, from debian/changelog: version.cmake)
 configure_file(${NUS_DIST_DIR}/nusteligon.metainfo.xml.in
                ${NUS_DIST_BUILD_DIR}/${NUS_APP_ID}.metainfo.xml @ONLY)
 set(nus_man_files)
@@ -74,7 +91,7 @@ install(TARGETS nusteligon nusteligon-replay RUNTIME DESTINATION ${CMAKE_INSTALL
 # The desktop entry names the program by its installed path, known only
 # when the install runs (`cmake --install --prefix` may choose another).
 install(CODE "set(NUS_DESKTOP_TEMPLATE \"${NUS_DIST_DIR}/nusteligon.desktop.in\")
-              set(NUS_DESKTOP_OUT \"${NUS_DIST_BUILD_DIR}/nusteligon.desktop\")
+              set(NUS_DESKTOP_OUT \"${NUS_DIST_BUILD_DIR}/${NUS_APP_ID}.desktop\")
               set(NUS_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
               set(NUS_APPLICATIONS_DIR \"${CMAKE_INSTALL_DATADIR}/applications\")
               include(\"${PROJECT_SOURCE_DIR}/cmake/install_desktop_entry.cmake\")")

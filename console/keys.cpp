@@ -6,7 +6,10 @@
 namespace nus {
 
 bool KeyQueue::Push(const KeyCode& key) {
-  if (count == CAPACITY) return false;
+  if (count == CAPACITY) {
+    ++lost;
+    return false;
+  }
   keys[(head + count) % CAPACITY] = key;
   ++count;
   return true;

@@ -51,6 +51,9 @@ struct KeyQueue {
   KeyCode keys[CAPACITY];
   int head = 0;
   int count = 0;
+  // Keys lost to a full queue so far: the PC beeps for each, and so do the
+  // hosts that collect keys here.
+  unsigned lost = 0;
 
   bool Push(const KeyCode& key);  // false (key lost) when full
   bool Pop(KeyCode& key);

@@ -20,7 +20,8 @@ namespace {
 
 constexpr char NOT_A_TERMINAL[] = "l'uscita standard non è un terminale";
 constexpr char TRY_DESKTOP_OR_TERMINAL[] =
-    "avviate il programma in una sessione grafica o in un terminale di almeno 80 x 60";
+    "avviate il programma in una sessione grafica o in un terminale di almeno 80 colonne per 60 "
+    "righe";
 
 #if NUS_HAVE_TERMINAL
 // The terminal host reads its keys from standard input. When that is neither
@@ -53,10 +54,12 @@ std::unique_ptr<Host> SelectHost(const HostOptions& options) {
     if (WindowCanOpen(noWindow)) return MakeSdlHost(options);
   }
 #else
-  noWindow = "questa versione del programma è stata compilata senza la finestra";
+  noWindow =
+      "questa versione del programma è stata compilata senza il supporto per la finestra "
+      "grafica";
 #endif
   if (options.choice == HostChoice::Window)
-    return NoDisplay(options, "nessuna finestra: " + noWindow +
+    return NoDisplay(options, "la finestra non si apre: " + noWindow +
                                   "; avviate il programma in una sessione grafica"
 #if NUS_HAVE_TERMINAL
                                   " o provate --terminal"
@@ -73,14 +76,18 @@ std::unique_ptr<Host> SelectHost(const HostOptions& options) {
   if (options.choice == HostChoice::Terminal) {
 #if NUS_HAVE_TERMINAL
     return NoDisplay(options,
-                     std::string("--terminal chiede un terminale, ma ") + NOT_A_TERMINAL +
-                         "; avviate il programma in un terminale senza reindirizzarne l'uscita");
+                     std::string("--terminal richiede un terminale, ma ") + NOT_A_TERMINAL +
+                         "; avviate il programma in un terminale, senza reindirizzarne l'uscita");
 #else
-    return NoDisplay(options, "questa versione del programma è stata compilata senza il terminale");
+    return NoDisplay(options,
+                     "questa versione del programma è stata compilata senza il supporto per il "
+                     "terminale");
 #endif
   }
-  return NoDisplay(options, "nessuno schermo: nessuna finestra (" + noWindow + ") e " +
-                                (terminal ? std::string("nessun terminale in questa versione")
+  return NoDisplay(options, "nessuno schermo disponibile: la finestra non si apre (" + noWindow +
+                                ") e " +
+                                (terminal ? std::string("questa versione non ha il supporto per il "
+                                                        "terminale")
                                           : std::string(NOT_A_TERMINAL)) +
                                 "; " + TRY_DESKTOP_OR_TERMINAL);
 }

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
       return StdoutWritten();
     case nus::OptionsOutcome::Usage:
       std::fprintf(stderr, "nusteligon: %s\n", parsed.problem.c_str());
-      nus::PrintUsage(stderr);
+      nus::PrintUsageAndPointer(stderr);
       return 2;
     case nus::OptionsOutcome::Run:
       break;

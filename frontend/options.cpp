@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -11,32 +12,6 @@
 namespace nus {
 
 namespace {
-
-// The short options are their own letters; the long-only ones are numbered
-// above every byte, so that a stray byte given as a short option ("-\x03")
-// can never be taken for one of them.
-enum OptionId {
-  OPT_HELP = 'h',
-  OPT_VERSION = 'V',
-  OPT_WINDOW = 256,
-  OPT_TERMINAL,
-  OPT_FULLSCREEN,
-  OPT_SCALE,
-  OPT_MUTE,
-  OPT_INTEGER
-};
-
-constexpr option LONG_OPTIONS[] = {
-    {"help", no_argument, nullptr, OPT_HELP},
-    {"version", no_argument, nullptr, OPT_VERSION},
-    {"window", no_argument, nullptr, OPT_WINDOW},
-    {"terminal", no_argument, nullptr, OPT_TERMINAL},
-    {"fullscreen", no_argument, nullptr, OPT_FULLSCREEN},
-    {"scale", required_argument, nullptr, OPT_SCALE},
-    {"mute", no_argument, nullptr, OPT_MUTE},
-    {"integer", no_argument, nullptr, OPT_INTEGER},
-    {nullptr, 0, nullptr, 0},
-};
 
 // How much of a word the user gave an error message shows.
 constexpr size_t SHOWN_WORD_LIMIT = 60;
@@ -71,23 +46,25 @@ ParsedOptions ParseOptions(int argc, char* const* argv) {
   std::vector<char*> args(argv, argv + argc);
   args.push_back(nullptr);
   ParsedOptions parsed;
-  bool help = false, version = false, window = false, terminal = false, windowOnly = false;
-  const char* windowOnlyName = nullptr;
+  bool help = false, version = false, window = false, terminal = false;
+  const char* windowOnlyName = nullptr;  // the last option given that only the window takes
 
   // Its own messages are English; the program words its own. Starting from
   // optind 0 makes the C library forget any earlier parse.
   opterr = 0;
   optind = 0;
-  // "+": the first word that is not an option ends the options (it is then
-  // refused below), whatever POSIXLY_CORRECT says. ":": a missing value is
-  // told apart from an unknown option.
+  // A word that is not an option ends them (see SHORT_OPTIONS); it is
+  // refused below.
   int id;
   for (;;) {
     // The word being read: optind names it before the call (0 on the first
     // call means 1), whether the option is long, a short one in a cluster
     // such as "-hV", or takes its value from the next word.
     const char* word = args[static_cast<size_t>(optind > 0 ? optind : 1)];
-    if ((id = getopt_long(argc, args.data(), "+:hV", LONG_OPTIONS, nullptr)) == -1) break;
+    id = getopt_long(argc, args.data(), SHORT_OPTIONS.data(), LONG_OPTIONS.data(), nullptr);
+    if (id == -1) break;
+    for (const OptionSpec& known : OPTION_TABLE)
+      if (known.id == id && known.windowOnly) windowOnlyName = known.longName;
     switch (id) {
       case OPT_HELP:
         help = true;
@@ -103,24 +80,18 @@ ParsedOptions ParseOptions(int argc, char* const* argv) {
         break;
       case OPT_FULLSCREEN:
         parsed.host.fullscreen = true;
-        windowOnly = true;
-        windowOnlyName = "--fullscreen";
         break;
       case OPT_SCALE:
         if (!ReadScale(optarg, parsed.host.scale))
-          return Problem("--scale vuole un numero intero da " + std::to_string(MIN_WINDOW_SCALE) +
-                         " a " + std::to_string(MAX_WINDOW_SCALE) + ", non \"" + Shown(optarg) +
-                         "\"");
-        windowOnly = true;
-        windowOnlyName = "--scale";
+          return Problem("--scale richiede un numero intero da " +
+                         std::to_string(MIN_WINDOW_SCALE) + " a " +
+                         std::to_string(MAX_WINDOW_SCALE) + ", non \"" + Shown(optarg) + "\"");
         break;
       case OPT_MUTE:
         parsed.host.mute = true;
         break;
       case OPT_INTEGER:
         parsed.host.integer = true;
-        windowOnly = true;
-        windowOnlyName = "--integer";
         break;
       case ':':
         return Problem("manca il valore di " + Shown(word));
@@ -133,18 +104,19 @@ ParsedOptions ParseOptions(int argc, char* const* argv) {
           return Problem("opzione non riconosciuta: -" + EscapedText({&letter, 1}));
         }
         // The C library names the option that was given a value it takes none of.
-        for (const option& known : LONG_OPTIONS)
-          if (known.name && optopt != 0 && known.val == optopt && known.has_arg == no_argument)
-            return Problem(std::string("--") + known.name + " non vuole un valore");
+        for (const OptionSpec& known : OPTION_TABLE)
+          if (optopt != 0 && known.id == optopt && !known.valueName)
+            return Problem(std::string("--") + known.longName + " non accetta valori");
         return Problem("opzione non riconosciuta: " + Shown(word));
       }
     }
   }
   if (optind < argc)
-    return Problem("argomento inatteso: " + Shown(args[static_cast<size_t>(optind)]));
-  if (window && terminal) return Problem("--window e --terminal si escludono");
-  if (terminal && windowOnly)
-    return Problem(std::string(windowOnlyName) + " vale solo per la finestra, non con --terminal");
+    return Problem("argomento non previsto: " + Shown(args[static_cast<size_t>(optind)]));
+  if (window && terminal) return Problem("--window e --terminal si escludono a vicenda");
+  if (terminal && windowOnlyName)
+    return Problem(std::string("--") + windowOnlyName +
+                   " riguarda solo la finestra e non si usa con --terminal");
   if (help) {
     parsed.outcome = OptionsOutcome::Help;
   } else if (version) {
@@ -156,39 +128,90 @@ ParsedOptions ParseOptions(int argc, char* const* argv) {
   return parsed;
 }
 
-void PrintUsage(std::FILE* out) {
-  std::fputs(
-      "Uso: nusteligon [--window | --terminal] [--fullscreen] [--scale N] [--integer]\n"
-      "                [--mute] [-h | --help] [-V | --version]\n",
-      out);
+std::string OptionTitle(const OptionSpec& option) {
+  std::string title;
+  if (option.shortName) title = std::string("-") + option.shortName + ", ";
+  title += std::string("--") + option.longName;
+  if (option.valueName) title += std::string(" ") + option.valueName;
+  return title;
+}
+
+std::string UsageText(size_t width) {
+  // One bracket for each option, or for each group of options that exclude
+  // each other; a short name and its long one are alternatives too.
+  std::vector<std::string> brackets;
+  int group = 0;
+  for (const OptionSpec& o : OPTION_TABLE) {
+    std::string spelling;
+    if (o.shortName) spelling = std::string("-") + o.shortName + " | ";
+    spelling += std::string("--") + o.longName;
+    if (o.valueName) spelling += std::string(" ") + o.valueName;
+    if (o.usageGroup != 0 && o.usageGroup == group)
+      brackets.back() += " | " + spelling;
+    else
+      brackets.push_back(spelling);
+    group = o.usageGroup;
+  }
+  // Lines after the first are indented to stand under the first bracket.
+  constexpr char HEAD[] = "Uso: nusteligon";
+  constexpr size_t INDENT = sizeof HEAD - 1;
+  std::string text = HEAD;
+  size_t lineLength = INDENT;
+  for (const std::string& inside : brackets) {
+    if (lineLength + inside.size() + 3 > width) {
+      text.push_back('\n');
+      text.append(INDENT, ' ');
+      lineLength = INDENT;
+    }
+    text.append(" [").append(inside).push_back(']');
+    lineLength += inside.size() + 3;
+  }
+  text.push_back('\n');
+  return text;
+}
+
+std::string OptionLines() {
+  // The titles in a column wide enough for the longest, two blanks after it.
+  size_t column = 0;
+  for (const OptionSpec& o : OPTION_TABLE) column = std::max(column, OptionTitle(o).size());
+  std::string lines;
+  for (const OptionSpec& o : OPTION_TABLE) {
+    const std::string title = OptionTitle(o);
+    lines += "  " + title + std::string(column + 2 - title.size(), ' ') + o.help + "\n";
+  }
+  return lines;
+}
+
+void PrintUsage(std::FILE* out) { std::fputs(UsageText(HELP_WIDTH).c_str(), out); }
+
+void PrintUsageAndPointer(std::FILE* out) {
+  PrintUsage(out);
+  std::fputs("Per l'elenco delle opzioni: nusteligon --help\n", out);
 }
 
 void PrintHelp(std::FILE* out) {
   PrintUsage(out);
-  std::fprintf(out,
-               "\n"
-               "Assistente di cassa per il passaggio dalla lira all'euro (1936,27 lire per\n"
-               "euro): si battono il prezzo, i contanti ricevuti e il resto dato, in euro o\n"
-               "in lire, e il programma mostra l'altra valuta, il resto dovuto e i totali.\n"
-               "Senza opzioni apre una finestra sul desktop; senza desktop usa il terminale,\n"
-               "se l'uscita standard è un terminale. Con l'ingresso standard da un file, da\n"
-               "una pipe o da un socket, i tasti vengono da lì, un byte per tasto.\n"
-               "\n"
-               "  --window       solo la finestra: se non si apre, il programma lo dice e finisce\n"
-               "  --terminal     solo il terminale (almeno 80 colonne per 60 righe)\n"
-               "  --fullscreen   finestra a tutto schermo (Alt+Invio passa dall'una all'altro)\n"
-               "  --scale N      finestra N volte 640 x 480, N da %d a %d (meno, se non entra)\n"
-               "  --integer      immagine ingrandita solo di volte intere (bande nere attorno)\n"
-               "  --mute         nessun segnale acustico\n"
-               "  -h, --help     questo aiuto\n"
-               "  -V, --version  la versione del programma\n"
-               "\n"
-               "Tasti: cifre, frecce, C (azzera), Backspace, I (istruzioni), R (da capo),\n"
-               "ESC (fine).\n"
-               "Uscita: 0 con ESC, con la chiusura della finestra o alla fine dei tasti da\n"
-               "file; 1 quando nessuno schermo si apre o uno schermo si guasta; 2 per opzioni\n"
-               "errate; 128 + n alla fine per il segnale n.\n",
-               MIN_WINDOW_SCALE, MAX_WINDOW_SCALE);
+  std::fputs(
+      "\n"
+      "Assistente di cassa per il passaggio dalla lira all'euro (1936,27 lire per\n"
+      "euro): si battono il prezzo, i contanti ricevuti e il resto dato, in euro o\n"
+      "in lire, e il programma mostra ogni importo anche nell'altra valuta, il resto\n"
+      "dovuto e i totali. Senza opzioni apre una finestra sul desktop; senza desktop\n"
+      "usa il terminale, se l'uscita standard è un terminale. Se l'ingresso standard\n"
+      "viene da un file, da una pipe o da un socket, i tasti si leggono da lì, un\n"
+      "byte per tasto.\n"
+      "\n",
+      out);
+  std::fputs(OptionLines().c_str(), out);
+  std::fputs(
+      "\n"
+      "Tasti: cifre, frecce, C (azzera il campo), Backspace (cancella l'ultima\n"
+      "cifra), I (istruzioni), R (ricomincia), ESC (esce dal programma).\n"
+      "Stato di uscita: 0 con ESC, con la chiusura della finestra o alla fine dei\n"
+      "tasti da file; 1 se nessuno schermo si apre o se uno schermo smette di\n"
+      "funzionare; 2 per opzioni errate; 128 + n se il programma viene terminato\n"
+      "dal segnale n.\n",
+      out);
 }
 
 }  // namespace nus

@@ -3,16 +3,14 @@
 // library's getopt_long, so long options may be shortened while unambiguous
 // and take their value as "--scale 3" or "--scale=3".
 #pragma once
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
+#include "frontend/option_table.h"
 #include "platform/shared/host_options.h"
 
 namespace nus {
-
-// The window's whole-number scales that --scale accepts.
-inline constexpr int MIN_WINDOW_SCALE = 1;
-inline constexpr int MAX_WINDOW_SCALE = 8;
 
 enum class OptionsOutcome {
   Run,      // start the program with the host options
@@ -30,8 +28,14 @@ struct ParsedOptions {
 // argv[0] is the program's name and is not looked at.
 ParsedOptions ParseOptions(int argc, char* const* argv);
 
-// The full help (for --help) and the one-line usage (after a problem).
+// The width every line of --help keeps within: it reads whole in an
+// 80-column terminal, with the last column to spare.
+inline constexpr size_t HELP_WIDTH = 79;
+
+// The full help (for --help); the usage; the usage and a pointer to --help,
+// for after a problem.
 void PrintHelp(std::FILE* out);
 void PrintUsage(std::FILE* out);
+void PrintUsageAndPointer(std::FILE* out);
 
 }  // namespace nus

@@ -10,9 +10,13 @@ namespace nus {
 
 HeadlessHost::HeadlessHost(ReplayScript script) : script_(std::move(script)) {}
 
-bool HeadlessHost::EnterDisplay() { return !failDisplay_; }
+bool HeadlessHost::EnterDisplay() {
+  if (failDisplay_) return false;
+  presenter_.Start();
+  return true;
+}
 
-void HeadlessHost::Present(const GraphicsSurface&) {}
+void HeadlessHost::Present(const GraphicsSurface& surface) { presenter_.Take(surface); }
 
 uint64_t HeadlessHost::ClockHundredths() const {
   // PIT_HZ ticks last exactly TICK_DIVISOR seconds. Split into such periods
@@ -67,9 +71,12 @@ KeyRead HeadlessHost::ReadKey(KeyCode& key) {
       case ScriptEvent::Kind::Text:
       case ScriptEvent::Kind::Raw: {
         const std::string path(ev.path);
-        const bool ok = ev.kind == ScriptEvent::Kind::Shot   ? WriteScreenPng(Surface, path, error)
-                        : ev.kind == ScriptEvent::Kind::Text ? WriteTextView(Surface, path, error)
-                                                             : WriteScreenRgb(Surface, path, error);
+        // What a user would have seen: a frame drawn and never presented is
+        // not in the capture.
+        const GraphicsSurface& shown = presenter_.Presented();
+        const bool ok = ev.kind == ScriptEvent::Kind::Shot   ? WriteScreenPng(shown, path, error)
+                        : ev.kind == ScriptEvent::Kind::Text ? WriteTextView(shown, path, error)
+                                                             : WriteScreenRgb(shown, path, error);
         if (!ok) {
           captureError_ = error;
           RestoreAndExit(2);

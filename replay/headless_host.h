@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/host.h"
+#include "platform/shared/presenter.h"
 #include "replay/replay_script.h"
 
 namespace nus {
@@ -39,6 +40,8 @@ class HeadlessHost final : public Host {
   uint64_t clockBase_ = 12ull * 3600 * 100;  // hundredths
   uint64_t ticks_ = 0;
   bool failDisplay_ = false;
+  // What the captures read: the surface as presented, not as drawn.
+  Presenter presenter_;
   std::string report_;
   std::string captureError_;
 };

@@ -25,7 +25,7 @@ icon_tool=${NUS_MAKE_ICON:-}
 if [ -z "$converter" ] || [ -z "$icon_tool" ]; then
   native=$root/build/web-native
   if [ ! -f "$native/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUS_WERROR=ON \
       -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF -DNUS_WITH_TESTS=OFF -DNUS_WITH_BENCH=OFF >/dev/null
   fi
   cmake --build "$native" --target nus-psf-to-table nus-make-icon
@@ -33,7 +33,7 @@ if [ -z "$converter" ] || [ -z "$icon_tool" ]; then
   icon_tool=${icon_tool:-$native/nus-make-icon}
 fi
 
-emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUS_WERROR=ON \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF -DNUS_WITH_TESTS=OFF -DNUS_WITH_BENCH=OFF \
   -DNUS_PSF_TO_TABLE="$converter" -DNUS_MAKE_ICON="$icon_tool" >/dev/null

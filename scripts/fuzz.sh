@@ -39,7 +39,7 @@ fi
 
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DNUS_WITH_FUZZ=ON -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF -DNUS_WITH_BENCH=OFF >/dev/null
+  -DNUS_WERROR=ON -DNUS_WITH_FUZZ=ON -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF -DNUS_WITH_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target nus_fuzz_keys nus_fuzz_script
 mkdir -p "$build/corpus" "$build/script_corpus" "$build/findings"
 

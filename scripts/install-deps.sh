@@ -16,18 +16,19 @@ run_packages=(
 )
 # The tests, the benchmarks and the fuzz run; the install and package checks
 # (desktop entry, AppStream, man pages, the Debian package and its lint);
-# the cross compiler and qemu-user for the golden replays on big-endian s390x;
+# the cross compiler and qemu-user for the golden replays on big-endian s390x,
+# and the i686 cross compiler for the tests on i386 (x87 arithmetic);
 # the Debian source package's build and the check that it repeats; the
 # screen reader the browser page is tried with (Orca, speaking through
 # speech-dispatcher over AT-SPI in a D-Bus session of its own) and espeak-ng,
 # whose Italian voice times its sentences.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick tmux
+  xvfb xauth xdotool imagemagick tmux dbus-daemon
   openbox wmctrl x11-utils
   clang libclang-rt-14-dev
   desktop-file-utils appstream groff-base dpkg-dev file lintian shellcheck
-  g++-s390x-linux-gnu qemu-user
+  g++-s390x-linux-gnu qemu-user g++-i686-linux-gnu
   debhelper diffoscope-minimal
   orca speech-dispatcher at-spi2-core dbus python3-pyatspi espeak-ng
 )

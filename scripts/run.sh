@@ -6,6 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh run
-cmake --preset release >/dev/null
+# A new build tree is made without the tests and benchmarks, whose
+# libraries only the test packages bring; scripts/test.sh turns them on.
+fresh=()
+[ -f build/release/CMakeCache.txt ] || fresh=(-DNUS_WITH_TESTS=OFF -DNUS_WITH_BENCH=OFF)
+cmake --preset release "${fresh[@]}" >/dev/null
 cmake --build --preset release --target nusteligon nusteligon-replay
 exec build/release/nusteligon "$@"

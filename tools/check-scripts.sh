@@ -7,7 +7,7 @@
 set -eu
 root=${1:-"$(dirname "$0")/.."}
 cd "$root" || exit 2
-command -v shellcheck >/dev/null || { echo "shellcheck not installed"; exit 77; }
+command -v shellcheck >/dev/null || { echo "SKIPPED: shellcheck is not installed"; exit 77; }
 list=$(mktemp)
 trap 'rm -f "$list"' EXIT
 find . \( -name .git -o -name node_modules -o -path './build*' -o -path './obj-*' \

@@ -1,10 +1,10 @@
 // The window host. The window shows the surface at the display's refresh
-// rate at most, scaling and copying only the rectangle of the picture that
-// changed since the last refresh (platform/shared/shown_picture.h): the work
-// screen redraws on every pass and its address changes colour every time, so
-// a whole-window copy per refresh would keep a core busy for nothing.
-// The picture is placed and scaled by the rule shared with the browser
-// (platform/shared/picture/picture_fit.h), drawn straight into X's own window
+// rate at most, through the presenter every host shares
+// (platform/shared/presenter.h), which puts again only the rectangle that
+// changed since the last refresh: the work screen redraws on every pass and
+// its address changes colour every time, so a whole-window copy per refresh
+// would keep a core busy for nothing. The picture is placed and scaled by
+// the rule shared with the browser, drawn straight into X's own window
 // framebuffer: SDL's renderer has no area filter for pictures below 640 x
 // 480, and its linear scaling would put a texture and, on a machine without
 // a graphics card, a software OpenGL behind the window.
@@ -15,13 +15,11 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,14 +27,14 @@
 
 #include "console/failure.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_view.h"
 #include "platform/sdl/sdl_x11.h"
-#include "platform/shared/pc/bell_tone.h"
-#include "platform/shared/picture/picture_fit.h"
-#include "platform/shared/system/redirected_input.h"
-#include "platform/shared/picture/shown_picture.h"
-#include "platform/shared/text/user_text.h"
+#include "platform/sdl/session_bus.h"
+#include "platform/shared/presenter.h"
 #include "platform/shared/stdio_host.h"
+#include "platform/shared/system/redirected_input.h"
+#include "platform/shared/text/user_text.h"
 #include "presentation/icon.h"
 
 #ifndef NUS_SDL_TRACE
@@ -51,14 +49,9 @@ constexpr bool TRACING = NUS_SDL_TRACE != 0;
 
 constexpr char WINDOW_TITLE[] = "NUSTELIGON IN LIRE ED EURO";
 constexpr int DEFAULT_REFRESH_HZ = 60;
-
-// The beep: a square wave at the console bell's pitch and length, with a
-// short ramp at each end so the edges do not click.
-constexpr int TONE_RATE = 22050;
-constexpr int TONE_SAMPLES = static_cast<int>(TONE_RATE * BELL_SECONDS);
-constexpr double TONE_HZ = BELL_HZ;
-constexpr int TONE_RAMP = TONE_RATE / 500;
-constexpr int16_t TONE_LEVEL = 6000;
+// A session bus answers its first words in well under a millisecond; one
+// that has not in this long is taken for one that never will.
+constexpr int SESSION_BUS_WAIT_MS = 2000;
 
 bool IsDesktopDriver(const char* driver) {
   return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
@@ -69,8 +62,9 @@ bool EnvSet(const char* name) {
   return value && *value;
 }
 
-// Wall-clock microseconds, for the timing trace only.
-long long TraceMicros() {
+// Wall-clock microseconds, for the timing trace only (the shipped program
+// names it only in branches it leaves out, which clang would warn of).
+[[maybe_unused]] long long TraceMicros() {
   timespec t{};
   clock_gettime(CLOCK_REALTIME, &t);
   return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
@@ -112,13 +106,9 @@ class SdlHost final : public Host {
   void RestoreDisplay() override;
 
  private:
-  Uint64 Slot() const { return (SDL_GetPerformanceCounter() - origin_) / period_; }
-  int MillisecondsToNextSlot() const;
   void Service();
   void Handle(const SDL_Event& event);
   void ShowFrame();
-  FitRect DrawPicture(SDL_Surface* target, int x0, int y0, int x1, int y1);
-  void OpenAudio();
   void SetFullscreen(bool on);
 
   const bool redirected_;
@@ -128,20 +118,10 @@ class SdlHost final : public Host {
   int xFd_ = -1;        // the X connection, when the window is on X
   StdioHost fallback_;  // keys and reports while no window is open
 
-  // Refresh pacing: frames go out on slots of one display refresh each.
-  Uint64 origin_ = 0;
-  Uint64 period_ = 1;
-  Uint64 shownSlot_ = 0;
-  bool anyShown_ = false;
-
-  const GraphicsSurface* surface_ = nullptr;
-  bool pending_ = false;     // surface handed over and not yet on view
-  bool wholeWindow_ = true;  // bars and image must be redrawn in full
-  // The picture on view, the scaling's input; where and how it is scaled in
-  // the window; and, for a window whose pixels are not 32-bit RGB words, a
-  // picture-sized copy that SDL converts on the way in.
-  ShownPicture shown_;
-  PictureFit fit_{};
+  // The surface handed over, the picture on view and its fit, paced at one
+  // frame per display refresh; and, for a window whose pixels are not 32-bit
+  // RGB words, a window-sized buffer that SDL converts on the way in.
+  Presenter presenter_{FramePacing{0, MonotonicNanoseconds}};
   SDL_Surface* staging_ = nullptr;
 
   KeyQueue keys_;
@@ -153,16 +133,41 @@ class SdlHost final : public Host {
   bool maximizedBefore_ = false;
   SDL_Rect windowed_{};
 
-  SDL_AudioDeviceID audio_ = 0;
-  bool audioTried_ = false;
-  int16_t tone_[TONE_SAMPLES] = {};
-
   // Trace: keys handed to the program, and how many of them the surface
   // handed over last has seen.
   unsigned keysDelivered_ = 0;
   unsigned keysInSurface_ = 0;
   unsigned keysArrived_ = 0;
 };
+
+// The window manager's frame is known only once the window is on view. A
+// window that fits the usable desktop bare but not with its frame is made
+// smaller, and the window is placed with its frame inside the usable area,
+// title bar and resize grip included. Returns the size the window has.
+constexpr int FRAME_WAIT_MS = 500, FRAME_POLL_MS = 5;
+
+WindowStart FrameOnDesktop(SDL_Window* window, const SDL_Rect& usable, int requested,
+                           const WindowStart& bare) {
+  if (usable.w <= 0 || usable.h <= 0) return bare;
+  // On X the window manager tells the frame (_NET_FRAME_EXTENTS) a moment
+  // after it has put the window on view, and SDL reads it as it comes; it is
+  // waited for a little, and only where a window manager runs to tell it.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  const bool told = XConnectionFd(window) >= 0 && WindowManagerRunning(window);
+  for (int waited = 0;; waited += FRAME_POLL_MS) {
+    SDL_PumpEvents();
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return bare;
+    if (!told || top + left + bottom + right > 0 || waited >= FRAME_WAIT_MS) break;
+    SDL_Delay(FRAME_POLL_MS);
+  }
+  const int roomWidth = usable.w - left - right, roomHeight = usable.h - top - bottom;
+  const WindowStart framed = StartingWindow(roomWidth, roomHeight, requested);
+  if (framed.width != bare.width || framed.height != bare.height)
+    SDL_SetWindowSize(window, framed.width, framed.height);
+  SDL_SetWindowPosition(window, usable.x + left + std::max(0, (roomWidth - framed.width) / 2),
+                        usable.y + top + std::max(0, (roomHeight - framed.height) / 2));
+  return framed;
+}
 
 bool SdlHost::EnterDisplay() {
   if (window_) return true;
@@ -177,26 +182,50 @@ bool SdlHost::EnterDisplay() {
   // with it the way to move or close it, off the screen.
   SDL_Rect usable{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
-  const WindowStart start = StartingWindow(usable.w, usable.h, options_.scale);
+  const WindowStart bare = StartingWindow(usable.w, usable.h, options_.scale);
+  const auto create = [&] {
+    return SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            bare.width, bare.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  };
+  window_ = create();
+  if (!window_) {
+    std::fprintf(stderr, "nusteligon: impossibile aprire la finestra: %s\n", SDL_GetError());
+    return false;
+  }
+  // A display whose colours SDL cannot draw in (10-bit, or a palette) would
+  // leave the window black: it is opened again in colours SDL can draw, or
+  // the report says why there is no picture.
+  if (!SDL_GetWindowSurface(window_)) {
+    const std::string sdlSays = EscapedText(SDL_GetError(), 200);
+    std::string why;
+    const bool again = AskForDrawableVisual(window_, why);
+    why = why.empty() ? "SDL: " + sdlSays : why + " (SDL: " + sdlSays + ")";
+    SDL_DestroyWindow(window_);
+    window_ = again ? create() : nullptr;
+    if (window_ && !SDL_GetWindowSurface(window_)) {
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
+    if (!window_) {
+      std::fprintf(stderr, "nusteligon: la finestra non può mostrare l'immagine: %s\n",
+                   why.c_str());
+      return false;
+    }
+  }
+  const WindowStart start = FrameOnDesktop(window_, usable, options_.scale, bare);
   if (options_.scale > 0 && start.scale < options_.scale) {
     if (start.scale > 0)
       std::fprintf(stderr,
-                   "nusteligon: la scala %d (%d x %d) non entra nello spazio libero dello "
+                   "nusteligon: la scala %d (%d x %d) non entra nello spazio disponibile sullo "
                    "schermo (%d x %d): la finestra si apre alla scala %d (%d x %d)\n",
                    options_.scale, SCREEN_WIDTH * options_.scale, SCREEN_HEIGHT * options_.scale,
                    usable.w, usable.h, start.scale, start.width, start.height);
     else
       std::fprintf(stderr,
-                   "nusteligon: la scala %d (%d x %d) non entra nello spazio libero dello "
+                   "nusteligon: la scala %d (%d x %d) non entra nello spazio disponibile sullo "
                    "schermo (%d x %d): la finestra si apre a %d x %d, con l'immagine ridotta\n",
                    options_.scale, SCREEN_WIDTH * options_.scale, SCREEN_HEIGHT * options_.scale,
                    usable.w, usable.h, start.width, start.height);
-  }
-  window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             start.width, start.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-  if (!window_) {
-    std::fprintf(stderr, "nusteligon: impossibile aprire la finestra: %s\n", SDL_GetError());
-    return false;
   }
   // Not smaller than once by hand, unless the desktop itself is smaller.
   SDL_SetWindowMinimumSize(window_, std::min(SCREEN_WIDTH, start.width),
@@ -213,15 +242,13 @@ bool SdlHost::EnterDisplay() {
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
       mode.refresh_rate > 0)
     hz = mode.refresh_rate;
-  period_ = std::max<Uint64>(1, SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz));
-  origin_ = SDL_GetPerformanceCounter();
-  wholeWindow_ = true;
+  presenter_.Start(NANOSECONDS_PER_SECOND / hz);
   return true;
 }
 
 void SdlHost::RestoreDisplay() {
-  if (audio_) SDL_CloseAudioDevice(audio_);
-  audio_ = 0;
+  // A search for a sound device still under way keeps SDL's sound going.
+  const bool soundClosed = StopSound();
   if (staging_) SDL_FreeSurface(staging_);
   staging_ = nullptr;
   if (window_) {
@@ -229,25 +256,20 @@ void SdlHost::RestoreDisplay() {
   }
   window_ = nullptr;
   xFd_ = -1;
-  surface_ = nullptr;
-  pending_ = false;
-  if (sdlStarted_) SDL_Quit();
+  presenter_.Stop();
+  if (sdlStarted_) {
+    if (soundClosed)
+      SDL_Quit();
+    else
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
   sdlStarted_ = false;
   fallback_.RestoreDisplay();  // the terminal, when the report waited on it
 }
 
 void SdlHost::Present(const GraphicsSurface& surface) {
-  surface_ = &surface;
-  pending_ = true;
+  presenter_.Take(surface);
   keysInSurface_ = keysDelivered_;
-}
-
-int SdlHost::MillisecondsToNextSlot() const {
-  const Uint64 now = SDL_GetPerformanceCounter() - origin_;
-  const Uint64 next = (now / period_ + 1) * period_;
-  const Uint64 freq = SDL_GetPerformanceFrequency();
-  // Rounded up, so the wait ends inside the next slot rather than just before it.
-  return static_cast<int>(((next - now) * 1000 + freq - 1) / freq);
 }
 
 KeyRead SdlHost::ReadKey(KeyCode& key) {
@@ -256,7 +278,7 @@ KeyRead SdlHost::ReadKey(KeyCode& key) {
     // While no byte has come yet (a pipe), the window still refreshes and
     // answers its close button.
     return ReadRedirectedKeyAtFrameRate(
-        key, [this] { Service(); }, [this] { return MillisecondsToNextSlot(); });
+        key, [this] { Service(); }, [this] { return presenter_.MillisecondsToNextFrame(); });
   }
   Service();
   if (!keys_.Pop(key)) {
@@ -265,10 +287,10 @@ KeyRead SdlHost::ReadKey(KeyCode& key) {
     // has just emptied Xlib's queue, so nothing waits unseen behind it.
     if (xFd_ >= 0) {
       pollfd p{xFd_, POLLIN, 0};
-      poll(&p, 1, MillisecondsToNextSlot());
+      poll(&p, 1, presenter_.MillisecondsToNextFrame());
     } else {
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, MillisecondsToNextSlot())) Handle(event);
+      if (SDL_WaitEventTimeout(&event, presenter_.MillisecondsToNextFrame())) Handle(event);
     }
     Service();
     if (!keys_.Pop(key)) return KeyRead::None;
@@ -285,13 +307,10 @@ TimeOfDay SdlHost::Now() {
 void SdlHost::Service() {
   SDL_Event event;
   while (window_ && SDL_PollEvent(&event)) Handle(event);
-  if (window_ && pending_ && (!anyShown_ || Slot() > shownSlot_)) ShowFrame();
-  // The sound device is opened once the first frame is on view, before any
-  // beep is due: finding it means SDL trying its sound servers and drivers
-  // in turn (3 ms with no sound card at all, more where a sound server has
-  // to answer), time that at start-up would hold back the window's first
-  // frame, and at the first refused digit that key's frame and the beep.
-  if (anyShown_ && !audioTried_ && !options_.mute) OpenAudio();
+  if (window_ && presenter_.Due()) ShowFrame();
+  // The sound device is looked for once the first frame is on view, before
+  // any beep is due (on a thread of its own: see sdl_sound.h).
+  if (presenter_.AnyShown() && !options_.mute) StartSound();
 }
 
 void SdlHost::Handle(const SDL_Event& event) {
@@ -306,8 +325,7 @@ void SdlHost::Handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-          wholeWindow_ = true;
-          pending_ = surface_ != nullptr;
+          presenter_.RedrawWhole();
           break;
         default:
           break;
@@ -332,7 +350,10 @@ void SdlHost::Handle(const SDL_Event& event) {
   // With redirected input the keys are the file's; the window's are not used.
   if (redirected_) return;
   const int before = keys_.count;
+  const unsigned lostBefore = keys_.lost;
   translator_.Feed(event, keys_);
+  // A key lost to a full type-ahead buffer beeps, as on the PC.
+  if (keys_.lost != lostBefore) Bell();
   if constexpr (TRACING)
     for (int i = before; i < keys_.count; ++i)
       std::fprintf(stderr, "nus-sdl key %lld n=%u\n", TraceMicros(), ++keysArrived_);
@@ -369,13 +390,12 @@ void SdlHost::SetFullscreen(bool on) {
     if (maximizedBefore_) SDL_MaximizeWindow(window_);
   }
   fullscreen_ = on;
-  wholeWindow_ = true;
-  pending_ = surface_ != nullptr;
+  presenter_.RedrawWhole();
 }
 
-// Scales picture pixels [x0, x1) x [y0, y1) into the window at fit_, and
-// returns the window pixels written, from the picture's corner.
-FitRect SdlHost::DrawPicture(SDL_Surface* target, int x0, int y0, int x1, int y1) {
+void SdlHost::ShowFrame() {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) return;
   // 32-bit words whose bytes in memory are B, G, R, (A) or R, G, B, (A) take
   // the scaled pixels directly; X's framebuffers are the first.
   const Uint32 format = target->format->format;
@@ -384,96 +404,39 @@ FitRect SdlHost::DrawPicture(SDL_Surface* target, int x0, int y0, int x1, int y1
                     format == (little ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_BGRX8888);
   const bool rgba = format == SDL_PIXELFORMAT_RGBA32 ||
                     format == (little ? SDL_PIXELFORMAT_BGR888 : SDL_PIXELFORMAT_RGBX8888);
+  FitRect written{0, 0, 0, 0};
   if (bgra || rgba) {
-    if (SDL_LockSurface(target) != 0) return {0, 0, 0, 0};
-    auto* corner = static_cast<uint8_t*>(target->pixels) +
-                   static_cast<ptrdiff_t>(fit_.y) * target->pitch + fit_.x * 4;
-    const FitRect done = ScalePictureRect(shown_.Rgb(), fit_, x0, y0, x1, y1, corner, target->pitch,
-                                          bgra ? FitBytes::Bgra : FitBytes::Rgba);
+    if (SDL_LockSurface(target) != 0) return;
+    written = presenter_.ShowInto({static_cast<uint8_t*>(target->pixels), target->w, target->h,
+                                   target->pitch, bgra ? FitBytes::Bgra : FitBytes::Rgba},
+                                  options_.integer);
     SDL_UnlockSurface(target);
-    return done;
-  }
-  if (!staging_ || staging_->w != fit_.width || staging_->h != fit_.height) {
-    if (staging_) SDL_FreeSurface(staging_);
-    staging_ =
-        SDL_CreateRGBSurfaceWithFormat(0, fit_.width, fit_.height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!staging_) return {0, 0, 0, 0};
-  }
-  const FitRect done =
-      ScalePictureRect(shown_.Rgb(), fit_, x0, y0, x1, y1, static_cast<uint8_t*>(staging_->pixels),
-                       staging_->pitch, FitBytes::Rgba);
-  SDL_Rect from{done.x, done.y, done.width, done.height};
-  SDL_Rect to{fit_.x + done.x, fit_.y + done.y, done.width, done.height};
-  SDL_BlitSurface(staging_, &from, target, &to);
-  return done;
-}
-
-void SdlHost::ShowFrame() {
-  SDL_Surface* target = SDL_GetWindowSurface(window_);
-  if (!target) return;
-  const PictureFit fit = FitPicture(target->w, target->h, options_.integer);
-  if (fit != fit_) wholeWindow_ = true;
-  fit_ = fit;
-
-  // The source rectangle that changed since the last frame on view.
-  const PictureSpan changed = shown_.Update(*surface_, wholeWindow_);
-  const int x0 = changed.x0, y0 = changed.y0, x1 = changed.x1, y1 = changed.y1;
-  if (x0 < x1) {
-    if (wholeWindow_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    const FitRect done = fit_.width > 0 ? DrawPicture(target, x0, y0, x1, y1) : FitRect{};
-    if (wholeWindow_) {
-      SDL_UpdateWindowSurface(window_);
-    } else if (done.width > 0) {
-      const SDL_Rect written{fit_.x + done.x, fit_.y + done.y, done.width, done.height};
-      SDL_UpdateWindowSurfaceRects(window_, &written, 1);
+  } else {
+    if (!staging_ || staging_->w != target->w || staging_->h != target->h) {
+      if (staging_) SDL_FreeSurface(staging_);
+      staging_ =
+          SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGBA32);
+      if (!staging_) return;
+      presenter_.RedrawWhole();
     }
+    written = presenter_.ShowInto({static_cast<uint8_t*>(staging_->pixels), staging_->w,
+                                   staging_->h, staging_->pitch, FitBytes::Rgba},
+                                  options_.integer);
+    SDL_Rect from{written.x, written.y, written.width, written.height};
+    if (written.width > 0) SDL_BlitSurface(staging_, &from, target, &from);
   }
-  wholeWindow_ = false;
-  pending_ = false;
-  anyShown_ = true;
-  shownSlot_ = Slot();
+  if (written.width > 0) {
+    const SDL_Rect rect{written.x, written.y, written.width, written.height};
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  }
   if constexpr (TRACING)
     std::fprintf(stderr, "nus-sdl frame %lld keys=%u\n", TraceMicros(), keysInSurface_);
 }
 
-void SdlHost::OpenAudio() {
-  audioTried_ = true;
-  // The sound libraries SDL tries in turn write their complaints to standard
-  // error when the machine has no sound card; they go nowhere while the
-  // device is looked for. No sound device means silent beeps, not a failure.
-  std::fflush(stderr);
-  const int savedError = dup(STDERR_FILENO);
-  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (savedError >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    SDL_AudioSpec want{};
-    want.freq = TONE_RATE;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-  }
-  if (savedError >= 0 && nowhere >= 0) dup2(savedError, STDERR_FILENO);
-  if (nowhere >= 0) close(nowhere);
-  if (savedError >= 0) close(savedError);
-  if (!audio_) return;
-  const double half = TONE_RATE / TONE_HZ / 2;
-  for (int i = 0; i < TONE_SAMPLES; ++i) {
-    const int edge = std::min(i, TONE_SAMPLES - 1 - i);
-    const double ramp = edge < TONE_RAMP ? static_cast<double>(edge) / TONE_RAMP : 1.0;
-    const int sign = static_cast<long>(std::floor(i / half)) % 2 ? -1 : 1;
-    tone_[i] = static_cast<int16_t>(sign * TONE_LEVEL * ramp);
-  }
-  SDL_PauseAudioDevice(audio_, 0);
-}
-
 void SdlHost::Bell() {
   if (options_.mute) return;
-  if (!audioTried_) OpenAudio();
-  if (!audio_) return;
-  // Queued, so the call does not wait; a beep already waiting is enough.
-  if (SDL_GetQueuedAudioSize(audio_) >= sizeof tone_) return;
-  SDL_QueueAudio(audio_, tone_, sizeof tone_);
+  StartSound();
+  RingBell();
 }
 
 }  // namespace
@@ -491,13 +454,16 @@ static std::string WaylandLacksItsFolder(const char* variable) {
 
 bool WindowCanOpen(std::string& whyNot) {
   if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
-    whyNot = "né DISPLAY né WAYLAND_DISPLAY è impostata";
+    whyNot = "né DISPLAY né WAYLAND_DISPLAY sono impostate";
     return false;
   }
   // Ctrl+C in the terminal that started the program stays the terminal's; the
   // window's own close button is the only way SDL asks the program to end.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SDL would wait on a session bus that does not answer for ever (see
+  // session_bus.h); the window does without it.
+  if (LookAtSessionBus(SESSION_BUS_WAIT_MS) == SessionBus::Silent) TurnAwayFromSessionBus();
   if (EnvSet("SDL_VIDEODRIVER")) {
     // The user's own choice of driver, tried as SDL tries it.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -544,7 +510,7 @@ bool WindowCanOpen(std::string& whyNot) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!IsDesktopDriver(driver)) {
     whyNot = "il driver video \"" + EscapedText(driver ? driver : "", 60) +
-             "\" di SDL non ha un desktop";
+             "\" di SDL non apre finestre su un desktop";
     SDL_Quit();
     return false;
   }

@@ -84,11 +84,18 @@ bool KeyDown(const SDL_Keysym& sym, KeyQueue& queue) {
 
 void SdlKeyTranslator::Feed(const SDL_Event& event, KeyQueue& queue) {
   switch (event.type) {
-    case SDL_KEYDOWN:
-      swallowText = KeyDown(event.key.keysym, queue);
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& sym = event.key.keysym;
+      const bool plain =
+          (sym.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI | KMOD_MODE)) == 0;
+      digitOfPress =
+          plain && sym.sym >= SDLK_0 && sym.sym <= SDLK_9 ? static_cast<char>(sym.sym) : 0;
+      swallowText = KeyDown(sym, queue);
       break;
+    }
     case SDL_KEYUP:
       swallowText = false;
+      digitOfPress = 0;
       break;
     case SDL_TEXTINPUT: {
       if (swallowText) {
@@ -97,10 +104,16 @@ void SdlKeyTranslator::Feed(const SDL_Event& event, KeyQueue& queue) {
       }
       const char* text = event.text.text;
       char32_t character = 0;
+      bool typed = false;
       while (int length = DecodeUtf8(text, character)) {
         text += length;
-        if (uint8_t byte = UnicodeToCp437(character)) queue.Push(CharKey(byte));
+        if (uint8_t byte = UnicodeToCp437(character)) {
+          queue.Push(CharKey(byte));
+          typed = true;
+        }
       }
+      if (!typed && digitOfPress) queue.Push(CharKey(static_cast<uint8_t>(digitOfPress)));
+      digitOfPress = 0;
       break;
     }
     default:

@@ -14,6 +14,10 @@ struct SdlKeyTranslator {
   // Set by a key press that has been answered already (or that the PC gives
   // nothing for): the text event the same press brings is then dropped.
   bool swallowText = false;
+  // The digit a plain press of a digit key stands for, until its text comes:
+  // after a dead key the desktop may make it into a character the PC does
+  // not have (^ then 1 gives a superscript one), and the digit is typed.
+  char digitOfPress = 0;
 
   // Feeds one event; keys found go into the queue (a full queue loses them).
   void Feed(const SDL_Event& event, KeyQueue& queue);

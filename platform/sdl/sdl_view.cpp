@@ -7,16 +7,10 @@
 
 namespace nus {
 
-namespace {
-
-constexpr int HOST_CHOICE = 2;  // the scale the window opens at when asked for none
-
-}  // namespace
-
 WindowStart StartingWindow(int usableWidth, int usableHeight, int requested) {
   const int fits = std::min(usableWidth / SCREEN_WIDTH, usableHeight / SCREEN_HEIGHT);
   if (fits >= 1) {
-    const int scale = std::min(requested > 0 ? requested : HOST_CHOICE, fits);
+    const int scale = requested > 0 ? std::min(requested, fits) : fits;
     return {SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, scale};
   }
   const PictureFit shrunk = FitPicture(usableWidth, usableHeight, false);

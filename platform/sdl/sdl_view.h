@@ -1,7 +1,8 @@
-// The window's first size on a desktop of any size: twice 640 x 480 when the
-// usable area takes it, else once, or the scale asked for when it fits; on a
-// desktop too small for even once, the largest 4:3 picture that fits, shrunk
-// by the scaling rule (platform/shared/picture/picture_fit.h) rather than cut off.
+// The window's first size on a desktop of any size: the largest whole
+// multiple of 640 x 480 that the usable area takes, or the scale asked for
+// when it fits; on a desktop too small for even once, the largest 4:3
+// picture that fits, shrunk by the scaling rule
+// (platform/shared/picture/picture_fit.h) rather than cut off.
 #pragma once
 
 namespace nus {
@@ -11,7 +12,9 @@ struct WindowStart {
   int scale;  // the whole-number scale, 0 when the picture is shrunk below 1
 };
 
-// requested: the --scale asked for, or 0 for the host's own choice.
+// usableWidth x usableHeight: the room for the window's own pixels, the
+// window manager's frame already taken off. requested: the --scale asked
+// for, or 0 for the host's own choice.
 WindowStart StartingWindow(int usableWidth, int usableHeight, int requested);
 
 }  // namespace nus

@@ -27,6 +27,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include "platform/shared/text/user_text.h"
 #endif
 
@@ -61,7 +62,7 @@ Window WindowProperty(Display* display, Window of, Atom property) {
 // (Xlib would go on to end the process in its own words).
 [[noreturn]] void EndForTheDisplay(Display* display, const std::string& cause) {
   const std::string name = nus::EscapedText(display ? XDisplayString(display) : "", 60);
-  std::fprintf(stderr, "nusteligon: il display X DISPLAY=%s si è interrotto: %s\n", name.c_str(),
+  std::fprintf(stderr, "nusteligon: la connessione al display X DISPLAY=%s si è interrotta: %s\n", name.c_str(),
                cause.c_str());
   _exit(1);
 }
@@ -95,6 +96,41 @@ int RefusedXRequest(Display* display, XErrorEvent* error) {
 
 }  // namespace
 #endif
+
+bool AskForDrawableVisual(SDL_Window* window, std::string& why) {
+#if NUS_SDL_X11
+  Display* display = XDisplayOf(window);
+  if (!display) return false;
+  const int screen = DefaultScreen(display);
+  const Visual* standard = DefaultVisual(display, screen);
+  const int depth = DefaultDepth(display, screen);
+  XVisualInfo wanted{};
+  wanted.screen = screen;
+  wanted.c_class = TrueColor;
+  int count = 0;
+  XVisualInfo* found = XGetVisualInfo(display, VisualScreenMask | VisualClassMask, &wanted, &count);
+  // SDL's pixel formats: 8 bits a colour best, then fewer; none for 10.
+  constexpr int PREFERRED[] = {24, 32, 16, 15, 8};
+  VisualID chosen = 0;
+  for (int d : PREFERRED) {
+    for (int i = 0; i < count && !chosen; ++i)
+      if (found[i].depth == d && found[i].visual != standard) chosen = found[i].visualid;
+    if (chosen) break;
+  }
+  if (found) XFree(found);
+  why = "lo schermo X ha " + std::to_string(depth) +
+        " bit di colore, in cui SDL non sa disegnare (servono 15, 16, 24 o 32 bit a colori veri)";
+  if (!chosen) return false;
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(chosen));
+  SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, id);
+  return true;
+#else
+  (void)window;
+  (void)why;
+  return false;
+#endif
+}
 
 void ReportBrokenXConnection() {
 #if NUS_SDL_X11

@@ -1,6 +1,7 @@
 // The few things the window host does with X directly, kept apart so that
 // Xlib's macros never meet the rest of the host.
 #pragma once
+#include <string>
 
 struct SDL_Window;
 
@@ -15,6 +16,14 @@ int XConnectionFd(SDL_Window* window);
 // and the host has to cover the screen itself. True on other drivers (a
 // Wayland compositor always manages its windows) and without Xlib.
 bool WindowManagerRunning(SDL_Window* window);
+
+// For a display whose default visual SDL cannot draw into (10-bit colour,
+// depth 30; 256 colours from a palette, depth 8): asks SDL, for the windows
+// it creates from now on, for a TrueColor visual of the screen it can draw
+// into, 24-bit first. False when there is none, on other drivers and
+// without Xlib. On X, `why` is given the display's colours in words for the
+// user, for the report should SDL fail on that visual too.
+bool AskForDrawableVisual(SDL_Window* window, std::string& why);
 
 // From now on, an X connection that breaks (the server ended or was killed)
 // or a request the server refuses (the window destroyed by another program)

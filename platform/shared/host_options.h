@@ -11,7 +11,7 @@ struct HostOptions {
   bool fullscreen = false;  // window: start in full screen
   int scale = 0;            // window: whole-number scale, 0 for the host's own choice
   bool mute = false;        // no beep on any host
-  bool integer = false;     // window: whole-number scales only, never sharp or area scaling
+  bool integer = false;     // window: whole-number scales only, never area coverage
 };
 
 }  // namespace nus

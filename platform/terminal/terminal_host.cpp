@@ -23,6 +23,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -35,11 +36,13 @@
 #include <cstring>
 
 #include "console/failure.h"
-#include "platform/shared/system/ending_signals.h"
 #include "platform/shared/host_options.h"
+#include "platform/shared/presenter.h"
+#include "platform/shared/system/ending_signals.h"
 #include "platform/shared/system/one_key.h"
 #include "platform/shared/system/redirected_input.h"
 #include "platform/shared/text/user_text.h"
+#include "platform/terminal/link_budget.h"
 #include "platform/terminal/terminal_draw.h"
 #include "platform/terminal/terminal_keys.h"
 
@@ -54,9 +57,18 @@ using term::TermCell;
 
 constexpr int NEEDED_ROWS = SHADOW_ROWS;
 constexpr int NEEDED_COLUMNS = GRID_COLUMNS;
-constexpr long long FRAME_NS = 1000000000LL / 60;
+// The terminal is drawn at most this often, whatever the program's pace.
+constexpr int FRAMES_PER_SECOND = 60;
 constexpr int ESC_DELAY_MS = 25;
 constexpr int REPORT_KEY_WAIT_MS = 50;
+// The device status question and the terminal's answer (see link_budget.h);
+// curses reads the answer as a key of the program's own numbering.
+constexpr char STATUS_QUESTION[] = "\x1b[5n";
+constexpr char STATUS_ANSWER[] = "\x1b[0n";
+constexpr int STATUS_ANSWER_KEY = KEY_MAX + 3000;
+// How long the way out waits for answers still on their way, which would
+// otherwise reach the shell as typed text.
+constexpr int LAST_ANSWER_WAIT_MS = 1500;
 
 // What the signal handlers share with the rest of the host, in one record.
 // The handlers only read it (with async-signal-safe calls) and change the
@@ -168,7 +180,7 @@ void SignalAsTheTerminalWould(int sig) {
 // One line on standard error that says what stopped the terminal host, in
 // the program's language; the report on standard output stays as it is.
 [[gnu::format(printf, 1, 2)]] void SayWhy(const char* format, ...) {
-  char line[320];
+  char line[512];  // the longest reason with the longest escaped TERM
   va_list args;
   va_start(args, format);
   std::vsnprintf(line, sizeof line, format, args);
@@ -216,12 +228,6 @@ void WriteAll(const char* bytes, size_t length) {
   }
 }
 
-long long MonotonicNs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-
 bool EnvIs(const char* name, const char* a, const char* b) {
   const char* value = std::getenv(name);
   return value && (std::strcmp(value, a) == 0 || std::strcmp(value, b) == 0);
@@ -262,6 +268,15 @@ Description CheckDescription(const char* termName) {
   return markable ? Description::Usable : Description::NoWayToMark;
 }
 
+// Whether two descriptors are the same terminal: the terminal's answers come
+// back on the keyboard's side only when the keys come from it.
+bool SameTerminal(int a, int b) {
+  struct stat sa {
+  }, sb{};
+  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) &&
+         sa.st_rdev == sb.st_rdev;
+}
+
 // The locale variable that decides the character set (the first one set of
 // LC_ALL, LC_CTYPE and LANG), for the command that works.
 const char* CharacterSetVariable() {
@@ -278,8 +293,8 @@ const char* CharacterSetVariable() {
 
 void SayTooSmall(int columns, int rows) {
   SayWhy(
-      "il terminale ha %d x %d caratteri (colonne x righe), ne servono almeno %d x %d: "
-      "ingrandire la finestra o ridurre la dimensione del carattere",
+      "il terminale ha %d colonne per %d righe, ma ne servono almeno %d colonne per %d righe: "
+      "ingrandite la finestra o riducete la dimensione del carattere",
       columns, rows, NEEDED_COLUMNS, NEEDED_ROWS);
 }
 
@@ -310,13 +325,18 @@ bool CharacterSetFits() {
     // terminal itself may well take UTF-8, so the reason is the locale.
     const char* value = std::getenv(variable);
     SayWhy(
-        "la localizzazione \"%s\" (variabile %s) non è installata: avviate con %s=C.UTF-8 "
-        "nusteligon",
+        "la localizzazione \"%s\" (variabile %s) non è installata su questo sistema; "
+        "avviate il programma con il comando %s=C.UTF-8 nusteligon",
         EscapedText(value ? value : "", 60).c_str(), variable, variable);
     return false;
   }
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-    SayWhy("il terminale non usa UTF-8: avviate con %s=C.UTF-8 nusteligon", variable);
+    // The terminal may well take UTF-8: it is the locale that does not. No
+    // accented letter here, where the terminal may be set to another set.
+    SayWhy(
+        "la localizzazione \"%s\" (variabile %s) non usa la codifica UTF-8; avviate il "
+        "programma con il comando %s=C.UTF-8 nusteligon",
+        EscapedText(std::setlocale(LC_CTYPE, nullptr), 60).c_str(), variable, variable);
     return false;
   }
   return true;
@@ -331,26 +351,26 @@ bool DescriptionFits(const char* termName, const char* shownName) {
     case Description::Unknown:
       if (!termName || !*termName) {
         SayWhy(
-            "la variabile TERM non è impostata: impostarla con il tipo del terminale, per esempio "
-            "TERM=xterm-256color");
+            "la variabile TERM non è impostata: impostatela con il tipo del terminale, per "
+            "esempio TERM=xterm-256color");
         return false;
       }
       SayWhy(
           "nessuna descrizione per il terminale \"%s\" (variabile TERM): "
-          "impostare TERM con il tipo del terminale, per esempio xterm-256color",
+          "impostate TERM con il tipo del terminale, per esempio xterm-256color",
           shownName);
       return false;
     case Description::NoCursorAddressing:
       SayWhy(
           "il terminale \"%s\" non sa spostare il cursore: serve un terminale a schermo intero "
-          "(per esempio TERM=xterm-256color) o il desktop",
+          "(per esempio TERM=xterm-256color) o una sessione grafica",
           shownName);
       return false;
     case Description::NoWayToMark:
       SayWhy(
           "il terminale \"%s\" non ha colori, video inverso o grassetto: il campo attivo non "
-          "si distinguerebbe; serve un terminale a colori (per esempio TERM=xterm-256color) o il "
-          "desktop",
+          "si distinguerebbe; serve un terminale a colori (per esempio TERM=xterm-256color) o "
+          "una sessione grafica",
           shownName);
       return false;
   }
@@ -387,10 +407,7 @@ class TerminalHost final : public Host {
   TerminalHost& operator=(const TerminalHost&) = delete;
 
   bool EnterDisplay() override;
-  void Present(const GraphicsSurface& surface) override {
-    surface_ = &surface;
-    pending_ = true;
-  }
+  void Present(const GraphicsSurface& surface) override { presenter_.Take(surface); }
   KeyRead ReadKey(KeyCode& key) override;
   TimeOfDay Now() override;
   void Bell() override;
@@ -405,14 +422,16 @@ class TerminalHost final : public Host {
   void ClearIfNoAlternateScreen();
   void Service();
   void DrainKeys();
+  void DrainKeysFromCurses();
   void Take(int status, wint_t value);
   void Suspend();
   void PlaceScreen();
   void DrawFrame();
   void PutCell(int row, int column, const TermCell& cell);
-  int MillisecondsToNextFrame() const;
   void WatchForHangUp(const pollfd& p);
   void LeaveScreen();
+  void Ask();
+  void AwaitAnswers();
   void EnterReportKeyMode();
   KeyRead ReadReportKey(KeyCode& key);
 
@@ -431,10 +450,10 @@ class TerminalHost final : public Host {
   attr_t activeMark_ = A_REVERSE;
   attr_t editableMark_ = A_BOLD;
 
-  const GraphicsSurface* surface_ = nullptr;
-  bool pending_ = false;  // surface handed over and not yet on view
-  bool wholeScreen_ = true;
-  long long nextFrameNs_ = 0;
+  LinkBudget budget_;
+  // The surface handed over, whether it waits to be drawn, and the pacing.
+  Presenter presenter_{
+      FramePacing{NANOSECONDS_PER_SECOND / FRAMES_PER_SECOND, MonotonicNanoseconds}};
   // What the terminal shows, and the surface cells it was drawn from.
   TermCell drawn_[SHADOW_ROWS][GRID_COLUMNS] = {};
   ShadowCell drawnShadow_[SHADOW_ROWS][GRID_COLUMNS] = {};
@@ -465,8 +484,13 @@ bool TerminalHost::EnterDisplay() {
   RecordRestoreBytes();
   Shared.screenTaken = 1;
   PlaceScreen();
-  wholeScreen_ = true;
-  nextFrameNs_ = MonotonicNs();
+  presenter_.Start();
+  // Frames go no faster than the terminal takes them (link_budget.h).
+  budget_ = LinkBudget(!redirected_ && SameTerminal(STDIN_FILENO, Shared.outFd));
+  if (budget_.Asking() && define_key(STATUS_ANSWER, STATUS_ANSWER_KEY) == OK)
+    Ask();
+  else
+    budget_ = LinkBudget(false);
   return true;
 }
 
@@ -476,7 +500,7 @@ bool TerminalHost::EnterDisplay() {
 bool TerminalHost::StartCurses(const char* termName, const char* shownName, bool sizeKnown) {
   screen_ = newterm(termName, stdout, stdin);
   if (!screen_) {
-    SayWhy("il terminale \"%s\" non si lascia usare a schermo intero", shownName);
+    SayWhy("il terminale \"%s\" non può essere usato a schermo intero", shownName);
     return false;
   }
   set_term(screen_);
@@ -491,8 +515,9 @@ bool TerminalHost::StartCurses(const char* termName, const char* shownName, bool
   // A serial line knows no size: the description's is only a guess, and
   // the kernel is told the real one with stty.
   SayWhy(
-      "il terminale non comunica la sua dimensione (si suppone %d x %d), ne servono almeno "
-      "%d x %d: se il terminale è abbastanza grande, indicarla con stty rows %d cols %d",
+      "il terminale non comunica la sua dimensione (si suppongono %d colonne per %d righe), "
+      "ne servono almeno %d colonne per %d righe: se il terminale è abbastanza grande, "
+      "indicatela con stty rows %d cols %d",
       columns, rows, NEEDED_COLUMNS, NEEDED_ROWS, NEEDED_ROWS, NEEDED_COLUMNS);
   return false;
 }
@@ -523,6 +548,26 @@ void TerminalHost::SetInputModes() {
   curs_set(0);
 }
 
+void TerminalHost::Ask() {
+  WriteAll(STATUS_QUESTION, sizeof STATUS_QUESTION - 1);
+  budget_.Asked(MonotonicNanoseconds());
+}
+
+// Before the terminal is handed back: the answers still to come are read
+// here, not left for the shell.
+void TerminalHost::AwaitAnswers() {
+  const long long end = MonotonicNanoseconds() + LAST_ANSWER_WAIT_MS * 1000000LL;
+  while (budget_.Outstanding() > 0 && MonotonicNanoseconds() < end) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, 20) < 0 && errno != EINTR) break;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) break;
+    wint_t value = 0;
+    int status;
+    while ((status = get_wch(&value)) != ERR)
+      if (status == KEY_CODE_YES && value == STATUS_ANSWER_KEY) budget_.Answered();
+  }
+}
+
 void TerminalHost::PlaceScreen() {
   originRow_ = LINES > SHADOW_ROWS ? (LINES - SHADOW_ROWS) / 2 : 0;
   originColumn_ = COLS > GRID_COLUMNS ? (COLS - GRID_COLUMNS) / 2 : 0;
@@ -534,6 +579,7 @@ void TerminalHost::Suspend() {
   // and the shell's modes back; the saved settings make sure of the rest.
   const bool screen = screen_ != nullptr && Shared.screenTaken;
   if (screen) {
+    AwaitAnswers();
     endwin();
     ClearIfNoAlternateScreen();
     tcsetattr(Shared.outFd, TCSADRAIN, &Shared.outSaved);
@@ -593,25 +639,19 @@ void TerminalHost::ClearIfNoAlternateScreen() { WriteAll(Shared.clearBytes, Shar
 
 void TerminalHost::LeaveScreen() {
   if (!screen_) return;
+  AwaitAnswers();
   endwin();
   ClearIfNoAlternateScreen();
   delscreen(screen_);
   screen_ = nullptr;
   tcsetattr(Shared.outFd, TCSADRAIN, &Shared.outSaved);
   Shared.screenTaken = 0;
-  surface_ = nullptr;
-  pending_ = false;
+  presenter_.Stop();
 }
 
 void TerminalHost::RestoreDisplay() {
   LeaveScreen();
   LeaveOneKeyMode();
-}
-
-int TerminalHost::MillisecondsToNextFrame() const {
-  const long long left = nextFrameNs_ - MonotonicNs();
-  if (left <= 0) return 1;
-  return static_cast<int>((left + 999999) / 1000000);
 }
 
 void TerminalHost::WatchForHangUp(const pollfd& p) {
@@ -626,13 +666,13 @@ KeyRead TerminalHost::ReadKey(KeyCode& key) {
     // While no byte has come yet (a pipe), the screen still follows at its
     // frame rate.
     return ReadRedirectedKeyAtFrameRate(
-        key, [this] { Service(); }, [this] { return MillisecondsToNextFrame(); });
+        key, [this] { Service(); }, [this] { return presenter_.MillisecondsToNextFrame(); });
   }
   Service();
   if (keys_.Pop(key)) return KeyRead::Key;
   // Rest until a key comes or the next frame is due, whichever is first.
   pollfd p{STDIN_FILENO, POLLIN, 0};
-  if (poll(&p, 1, MillisecondsToNextFrame()) > 0) WatchForHangUp(p);
+  if (poll(&p, 1, presenter_.MillisecondsToNextFrame()) > 0) WatchForHangUp(p);
   Service();
   return keys_.Pop(key) ? KeyRead::Key : KeyRead::None;
 }
@@ -665,14 +705,21 @@ void TerminalHost::Service() {
     // centred on the new size.
     PlaceScreen();
     clearok(curscr, TRUE);
-    wholeScreen_ = true;
+    presenter_.RedrawWhole();
   }
   if (!redirected_) DrainKeys();
   if (Shared.suspendWanted) Suspend();
-  if (surface_ && (pending_ || wholeScreen_) && MonotonicNs() >= nextFrameNs_) DrawFrame();
+  if (presenter_.Due() && budget_.MayWrite(MonotonicNanoseconds())) DrawFrame();
 }
 
 void TerminalHost::DrainKeys() {
+  // A key lost to a full type-ahead buffer beeps, as on the PC.
+  const unsigned lostBefore = keys_.lost;
+  DrainKeysFromCurses();
+  if (keys_.lost != lostBefore) Bell();
+}
+
+void TerminalHost::DrainKeysFromCurses() {
   wint_t value = 0;
   int status;
   // Keys after a Ctrl+Z wait until the program is back.
@@ -698,6 +745,10 @@ void TerminalHost::DrainKeys() {
 
 void TerminalHost::Take(int status, wint_t value) {
   if (status == KEY_CODE_YES && value == KEY_RESIZE) return;
+  if (status == KEY_CODE_YES && value == STATUS_ANSWER_KEY) {
+    budget_.Answered();
+    return;
+  }
   if (status == OK && interruptByte_ >= 0 && value == static_cast<wint_t>(interruptByte_)) {
     SignalAsTheTerminalWould(SIGINT);
     return;
@@ -758,14 +809,15 @@ void TerminalHost::PutCell(int row, int column, const TermCell& cell) {
 }
 
 void TerminalHost::DrawFrame() {
-  const GraphicsSurface& s = *surface_;
+  const GraphicsSurface& s = *presenter_.Handed();
+  const bool wholeScreen = presenter_.WholeRedraw();
   const int rows = LINES - originRow_ < SHADOW_ROWS ? LINES - originRow_ : SHADOW_ROWS;
   const int columns = COLS - originColumn_ < GRID_COLUMNS ? COLS - originColumn_ : GRID_COLUMNS;
-  if (wholeScreen_) werase(stdscr);
-  bool any = wholeScreen_;
+  if (wholeScreen) werase(stdscr);
+  bool any = wholeScreen;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      bool same = !wholeScreen_ &&
+      bool same = !wholeScreen &&
                   std::memcmp(&drawnShadow_[r][c], &s.cells[r][c], sizeof(ShadowCell)) == 0;
       for (int y = r * 8; same && y < r * 8 + 8; ++y)
         same = std::memcmp(&drawnPixels_[y][c * 8], &s.pixels[y][c * 8], 8) == 0;
@@ -774,7 +826,7 @@ void TerminalHost::DrawFrame() {
       for (int y = r * 8; y < r * 8 + 8; ++y)
         std::memcpy(&drawnPixels_[y][c * 8], &s.pixels[y][c * 8], 8);
       const TermCell cell = CellFor(s, r, c, true);
-      if (!wholeScreen_ && cell == drawn_[r][c]) continue;
+      if (!wholeScreen && cell == drawn_[r][c]) continue;
       drawn_[r][c] = cell;
       PutCell(r, c, cell);
       any = true;
@@ -783,10 +835,9 @@ void TerminalHost::DrawFrame() {
   if (any) {
     wnoutrefresh(stdscr);
     doupdate();
+    if (budget_.Asking()) Ask();
   }
-  wholeScreen_ = false;
-  pending_ = false;
-  nextFrameNs_ = MonotonicNs() + FRAME_NS;
+  presenter_.Shown();
 }
 
 void TerminalHost::WriteReport(std::string_view text) {

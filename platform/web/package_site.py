@@ -3,7 +3,9 @@
 
 Writes, into the site folder, the web app manifest, the service worker
 (whose cache name carries a hash of the site's files, so that a new build
-replaces what an earlier visit cached) and nusteligon.html: the page with the
+replaces what an earlier visit cached, and which knows each file's hash, so
+that it can keep what the page has just loaded instead of fetching it
+again) and nusteligon.html: the page with the
 program's script and WebAssembly inside it, which runs opened from disk with
 no server and which the site's page links for download. A copy of
 nusteligon.html goes to OUT_HTML too.
@@ -29,9 +31,15 @@ FAVICON = "favicon-32.png"
 # by the service worker, since the site runs offline without it.
 ONE_FILE_PAGE = "nusteligon.html"
 # What the service worker keeps, in the order it fetches them. "./" is the
-# start address a home-screen icon opens.
-CACHED = ["./", "index.html", "nusteligon.js", "nusteligon.wasm", "manifest.webmanifest",
-          FAVICON] + [name for name, _, _ in ICONS]
+# start address a home-screen icon opens, the page itself; the worker answers
+# for "index.html" with it too.
+CACHED = ["./", "nusteligon.js", "nusteligon.wasm", "manifest.webmanifest", FAVICON] + \
+         [name for name, _, _ in ICONS]
+PAGE = "index.html"
+
+
+def site_file(site, name):
+    return site / (PAGE if name == "./" else name)
 
 SCRIPT_TAG = '<script src="nusteligon.js" async></script>'
 SITE_ONLY = re.compile(r"[ \t]*<!-- site only -->.*?<!-- end of site only -->\n", re.S)
@@ -59,19 +67,58 @@ def manifest():
     }, indent=2) + "\n"
 
 
-def service_worker(version):
-    files = json.dumps(CACHED)
+def service_worker(version, digests):
+    files = json.dumps(digests, indent=2)
     return f"""// Keeps the site's files so that after one visit the program starts and
 // runs with no network. The cache's name carries a hash of the files: a new
-// build is a new service worker, which fetches its files afresh and drops the
-// caches of the builds before it.
+// build is a new service worker, which keeps its files and drops the caches
+// of the builds before it.
 'use strict';
 const CACHE = 'nusteligon-{version}';
+// Each file with the SHA-256 of this build's bytes of it.
 const FILES = {files};
+const PAGE = 'index.html';
+
+async function sha256(bytes) {{
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+  return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+}}
+
+// What the page has just loaded is in the browser's own cache: kept from
+// there when it is this build's, so that a first visit fetches each file
+// once; fetched afresh when it is not there or is another build's (an
+// engine that cannot look into its cache alone fetches everything afresh).
+// A file the server gives that is not this build's either (a build
+// published meanwhile) fails the install: the next update check brings it.
+async function fromBrowserCache(url) {{
+  try {{
+    return await fetch(new Request(url, {{ cache: 'only-if-cached', mode: 'same-origin' }}));
+  }} catch (e) {{
+    return null;
+  }}
+}}
+
+async function keep(cache, name, digest) {{
+  const checked = !!(self.crypto && crypto.subtle);
+  const tries = checked ? (name === './' ? ['./', PAGE] : [name]) : [];
+  for (const url of tries) {{
+    const response = await fromBrowserCache(url);
+    if (response && response.ok &&
+        await sha256(await response.clone().arrayBuffer()) === digest) {{
+      return cache.put(name, response);
+    }}
+  }}
+  const response = await fetch(new Request(name, {{ cache: 'reload' }}));
+  if (!response.ok) throw new Error(`${{name}}: HTTP ${{response.status}}`);
+  if (checked && await sha256(await response.clone().arrayBuffer()) !== digest) {{
+    throw new Error(`${{name}} is not this build's`);
+  }}
+  return cache.put(name, response);
+}}
 
 self.addEventListener('install', (event) => {{
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {{ cache: 'reload' }}))))
+    .then((cache) => Promise.all(Object.entries(FILES).map(([name, digest]) => keep(cache, name, digest))))
     .then(() => self.skipWaiting()));
 }});
 
@@ -83,13 +130,18 @@ self.addEventListener('activate', (event) => {{
     .then(() => self.clients.claim()));
 }});
 
-// The kept copy first; anything not kept goes to the network as usual.
+// The kept copy first; anything not kept goes to the network as usual. The
+// page is kept as the start address and answers for its own name too.
 self.addEventListener('fetch', (event) => {{
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  url.search = '';
+  const kept = url.href === new URL(PAGE, self.registration.scope).href
+    ? self.registration.scope : request;
   event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(request, {{ ignoreSearch: true }}))
-    .then((kept) => kept || fetch(request)));
+    .then((cache) => cache.match(kept, {{ ignoreSearch: true }}))
+    .then((found) => found || fetch(request)));
 }});
 """
 
@@ -112,9 +164,12 @@ def main():
     site, single_js, out_html = (pathlib.Path(a) for a in sys.argv[1:4])
     write_if_changed(site / "manifest.webmanifest", manifest())
     digest = hashlib.sha256()
-    for name in CACHED[1:]:
-        digest.update(name.encode() + b"\0" + (site / name).read_bytes())
-    write_if_changed(site / "sw.js", service_worker(digest.hexdigest()[:16]))
+    digests = {}
+    for name in CACHED:
+        data = site_file(site, name).read_bytes()
+        digest.update(name.encode() + b"\0" + data)
+        digests[name] = hashlib.sha256(data).hexdigest()
+    write_if_changed(site / "sw.js", service_worker(digest.hexdigest()[:16], digests))
     page = (site / "index.html").read_text(encoding="utf-8")
     script = single_js.read_text(encoding="utf-8")
     single = single_file(page, script, (site / FAVICON).read_bytes())

@@ -3,7 +3,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cmath>
 #include <cstring>
 
 #include "platform/shared/pc/bell_tone.h"
@@ -20,6 +19,9 @@ void nus_web_unlock_audio();
 void nus_web_beep(double hz, double seconds);
 void nus_web_write_report(const char* text, int length);
 void nus_web_restore_display();
+double nus_web_refreshes();
+void nus_web_rest();
+void nus_web_key_arrived();
 void nus_web_program_ended(int status);
 void nus_web_screen_text(const char* text, int length);
 void nus_web_announce(const char* text, int length);
@@ -31,8 +33,8 @@ namespace nus {
 
 namespace {
 
-// The display refresh the host rests to; browsers paint at about this rate.
-constexpr double FRAME_MS = 1000.0 / 60.0;
+// The pacing clock: the display refreshes seen, one frame each.
+long long DisplayRefreshes() { return static_cast<long long>(nus_web_refreshes()); }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* user) {
   // Browsers start sound only from a user's gesture: the first key press is
@@ -54,69 +56,63 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* user) {
 
 }  // namespace
 
-WebHost::WebHost() {
+WebHost::WebHost() : presenter_(FramePacing{1, DisplayRefreshes}) {
   // Keys are collected from the start, so that even the fatal report's wait
   // (when the canvas cannot be had) can be answered.
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKeyDown);
   listening_ = true;
   // No character is 0 in a reading, so the first one is handed over.
   std::memset(&pageText_, 0, sizeof pageText_);
-  lastWakeMs_ = emscripten_get_now();
 }
 
-bool WebHost::EnterDisplay() { return nus_web_enter_display() != 0; }
+bool WebHost::EnterDisplay() {
+  if (nus_web_enter_display() == 0) return false;
+  presenter_.Start();
+  return true;
+}
 
 void WebHost::Present(const GraphicsSurface& surface) {
-  // Copied when the host next rests: the browser shows nothing before then.
-  surface_ = &surface;
-  paintPending_ = true;
+  // Painted at the display's next refresh: the browser shows nothing before.
+  presenter_.Take(surface);
 }
 
-void WebHost::PaintPending() {
-  if (!paintPending_ || !surface_) return;
-  paintPending_ = false;
-  // Only the rectangle of pixels that differs from what the canvas shows is
-  // converted, scaled and put again.
-  const PictureSpan changed = shown_.Update(*surface_, false);
-  everPainted_ = true;
-  PaintScaled(changed.x0, changed.y0, changed.x1, changed.y1);
+void WebHost::TakeKey(const KeyCode& key) {
+  queue_.Push(key);
+  nus_web_key_arrived();
+}
+
+void WebHost::Paint() {
+  if (!presenter_.Handed()) return;
+  const FitRect done = presenter_.ShowInto(
+      {canvas_.data(), areaWidth_, areaHeight_, areaWidth_ * 4, FitBytes::Rgba});
+  nus_web_paint(canvas_.data(), areaWidth_, areaHeight_, done.x, done.y, done.width, done.height,
+                keysTaken_);
   UpdateScreenReader();
-}
-
-void WebHost::PaintScaled(int x0, int y0, int x1, int y1) {
-  FitRect done{0, 0, 0, 0};
-  if (fit_.width > 0 && x0 < x1 && y0 < y1) {
-    uint8_t* corner = canvas_.data() + (static_cast<size_t>(fit_.y) * areaWidth_ + fit_.x) * 4;
-    done = ScalePictureRect(shown_.Rgb(), fit_, x0, y0, x1, y1, corner, areaWidth_ * 4,
-                            FitBytes::Rgba);
-  }
-  nus_web_paint(canvas_.data(), areaWidth_, areaHeight_, fit_.x + done.x, fit_.y + done.y,
-                done.width, done.height, keysTaken_);
 }
 
 void WebHost::SetArea(int width, int height) {
   if (width <= 0 || height <= 0) width = height = 0;
   areaWidth_ = width;
   areaHeight_ = height;
-  fit_ = FitPicture(width, height, false);
-  // Black around the picture, opaque everywhere: the page's background.
-  canvas_.assign(static_cast<size_t>(width) * height * 4, 0);
-  for (size_t i = 3; i < canvas_.size(); i += 4) canvas_[i] = 0xFF;
-  nus_web_picture_placed(fit_.x, fit_.y, fit_.width, fit_.height, fit_.wholeScale,
-                         static_cast<int>(fit_.filter));
-  // The resized canvas is opaque black: the whole picture again, as last
+  canvas_.resize(static_cast<size_t>(width) * height * 4);
+  const PictureFit fit = FitPicture(width, height, false);
+  nus_web_picture_placed(fit.x, fit.y, fit.width, fit.height, fit.wholeScale,
+                         static_cast<int>(fit.filter));
+  // The resized canvas is blank: the whole picture again, at once, as last
   // painted (before the first frame there is nothing to show yet).
-  if (everPainted_) PaintScaled(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+  presenter_.RedrawWhole();
+  if (presenter_.AnyShown()) Paint();
 }
 
 void WebHost::UpdateScreenReader() {
+  const GraphicsSurface& surface = *presenter_.Handed();
   // The presentation's letters change many times a second and mean nothing
   // read one by one: the page says instead that any key ends it, and the
   // text copy starts with the form.
-  if (!formSeen_) formSeen_ = FormOnScreen(*surface_);
+  if (!formSeen_) formSeen_ = FormOnScreen(surface);
   // The text copy changes only when a character does: the work screen's
   // passes repaint the same text, and the flashing address only its colour.
-  ReadShadowText(*surface_, readText_);
+  ReadShadowText(surface, readText_);
   if (formSeen_ && std::memcmp(&readText_, &pageText_, sizeof readText_) != 0) {
     pageText_ = readText_;
     size_t n = FormatScreenText(pageText_, screenText_);
@@ -124,9 +120,9 @@ void WebHost::UpdateScreenReader() {
   }
   // The first frame after keys were taken shows their effect.
   // (A key that ends the presentation is said once the form stands.)
-  if (announcedKeys_ != keysTaken_ && FormOnScreen(*surface_)) {
+  if (announcedKeys_ != keysTaken_ && FormOnScreen(surface)) {
     announcedKeys_ = keysTaken_;
-    size_t n = DescribeActiveField(*surface_, spoken_, announcement_);
+    size_t n = DescribeActiveField(surface, spoken_, announcement_);
     if (n > 0) nus_web_announce(announcement_, static_cast<int>(n));
   }
 }
@@ -138,23 +134,31 @@ bool WebHost::Tap(const char* token) {
   return mapped.deliver;
 }
 
-void WebHost::RestUntilNextFrame() {
-  PaintPending();
-  double now = emscripten_get_now();
-  double due = lastWakeMs_ + FRAME_MS;
-  // Even a late frame sleeps (0 ms): the page must get its turn to paint and
-  // to deliver keys.
-  unsigned ms = now < due ? static_cast<unsigned>(std::ceil(due - now)) : 0;
-  emscripten_sleep(ms);
-  lastWakeMs_ = emscripten_get_now();
+bool WebHost::TapPicture() {
+  // The presentation takes the first key there is; the calculator ignores a
+  // space, so one that arrives just after the presentation has ended by
+  // another key is lost harmlessly.
+  if (keysTaken_ != 0 || queue_.count != 0) return false;
+  nus_web_unlock_audio();
+  TakeKey(CharKey(' '));
+  return true;
+}
+
+void WebHost::Rest() {
+  // Woken by the display's refresh, the program has made its frame since:
+  // it goes on the canvas in that refresh.
+  if (presenter_.Due()) Paint();
+  // Until a key arrives or the next refresh; the page gets its turn to
+  // paint and to deliver keys either way.
+  nus_web_rest();
   restedSinceClock_ = true;
 }
 
 KeyRead WebHost::ReadKey(KeyCode& key) {
   if (!queue_.Pop(key)) {
     // Nothing waiting: this is where the program's busy loops hand the tab
-    // back to the browser, once per frame.
-    RestUntilNextFrame();
+    // back to the browser, at most once per refresh.
+    Rest();
     if (!queue_.Pop(key)) return KeyRead::None;
   }
   ++keysTaken_;
@@ -164,7 +168,7 @@ KeyRead WebHost::ReadKey(KeyCode& key) {
 TimeOfDay WebHost::Now() {
   // Read twice with no keyboard poll's rest between: the program is waiting
   // on the clock alone, so it rests here instead.
-  if (!restedSinceClock_) RestUntilNextFrame();
+  if (!restedSinceClock_) Rest();
   restedSinceClock_ = false;
   return TimeOfDayAtTick(TicksAtSeconds(nus_web_seconds_since_midnight()));
 }
@@ -178,6 +182,7 @@ void WebHost::WriteReport(std::string_view text) {
 }
 
 void WebHost::RestoreDisplay() {
+  presenter_.Stop();
   if (listening_) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     listening_ = false;

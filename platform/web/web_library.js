@@ -39,9 +39,63 @@ mergeInto(LibraryManager.library, {
   },
 
   // Where the picture lies on the canvas and how it is scaled (device
-  // pixels; filter 0 exact whole-number blocks, 1 sharp, 2 area-averaged).
+  // pixels; filter 0 exact whole-number blocks, 1 area coverage).
   nus_web_picture_placed: function (x, y, width, height, wholeScale, filter) {
     window.nusteligon.picturePlaced(x, y, width, height, wholeScale, filter);
+  },
+
+  // The display refreshes the program has rested through: the web host's
+  // pacing clock, one frame a refresh.
+  nus_web_refreshes: function () {
+    return Module.nusRefreshes || 0;
+  },
+
+  // The program's rest: its Asyncify sleep, until the display's next
+  // refresh or a key, whichever comes first. A refresh wakes it inside the
+  // browser's own frame callback, so the frame it paints next is in that
+  // refresh; a key wakes it as soon as the key's event is handled, so the
+  // key is taken at once. Refreshes come at most about 80 times a second:
+  // every one of a 60 or 75 Hz display, every other one of a 120 or 144 Hz
+  // display, where the program's passes would otherwise cost twice as much
+  // for frames no one can tell apart. A tab not on view gets no refreshes:
+  // there a timer keeps the program's clock loops going, slowly, and a tab
+  // that goes out of view wakes the program so that its next rest sets one.
+  nus_web_rest__postset:
+    'if (typeof document !== "undefined") document.addEventListener("visibilitychange", function () {' +
+    ' if (document.hidden && Module.nusWake) Module.nusWake(); });',
+  nus_web_rest: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      var done = false, timer = 0;
+      function wake() {
+        if (done) return;
+        done = true;
+        Module.nusWake = null;
+        cancelAnimationFrame(frame);
+        if (timer) clearTimeout(timer);
+        wakeUp();
+      }
+      var frame = 0;
+      function refresh(time) {
+        if (time - (Module.nusRefreshedAt || -1e9) < 12) {
+          frame = requestAnimationFrame(refresh);
+          return;
+        }
+        Module.nusRefreshedAt = time;
+        Module.nusRefreshes = (Module.nusRefreshes || 0) + 1;
+        wake();
+      }
+      frame = requestAnimationFrame(refresh);
+      if (document.hidden) timer = setTimeout(wake, 250);
+      Module.nusWake = wake;
+    });
+  },
+
+  // A key has been put in the type-ahead buffer (from the program's own key
+  // callback or the keypad): a resting program wakes once that call is over,
+  // never inside it.
+  nus_web_key_arrived: function () {
+    var wake = Module.nusWake;
+    if (wake) Promise.resolve().then(wake);
   },
 
   nus_web_seconds_since_midnight: function () {

@@ -6,13 +6,16 @@
 #include "platform/web/web_host.h"
 
 namespace {
-nus::WebHost BrowserHost;  // static: the 1.2 MB of picture buffers live in it
+nus::WebHost BrowserHost;  // static: the page's calls below reach it too
 }
 
 // The page's keypad buttons call this with their key's token.
 extern "C" EMSCRIPTEN_KEEPALIVE int nus_web_tap(const char* token) {
   return BrowserHost.Tap(token) ? 1 : 0;
 }
+
+// The page calls this for a tap or a click on the picture.
+extern "C" EMSCRIPTEN_KEEPALIVE int nus_web_tap_picture() { return BrowserHost.TapPicture() ? 1 : 0; }
 
 // The page tells the canvas's size in device pixels, at the start and at
 // every change (a resize, a zoom, a turn of the phone, a keypad shown).

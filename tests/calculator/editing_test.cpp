@@ -8,6 +8,7 @@
 
 #include "calculator/arithmetic.h"
 #include "calculator/calculator_state.h"
+#include "support/exact_units.h"
 #include "support/run_script.h"
 
 namespace nus {
@@ -34,15 +35,15 @@ void ExpectTotalsAreTheExactSums(const std::string& keys) {
     for (int r = 0; r < AMOUNT_ROWS; ++r)
       u[r] = c == COLUMN_EURO ? std::llround(AmountTable[r][c] * 100)
                               : static_cast<int64_t>(AmountTable[r][c]);
-    const double scale = c == COLUMN_EURO ? 100.0 : 1.0;
+    const bool cents = c == COLUMN_EURO;
     const int64_t cash = u[ROW_B1] + u[ROW_B2];
-    EXPECT_EQ(TotalsTable[TOTAL_CASH][c], static_cast<double>(cash) / scale)
-        << keys << " column " << c;
-    EXPECT_EQ(TotalsTable[TOTAL_CHANGE_DUE][c],
-              static_cast<double>(cash > u[ROW_A] ? cash - u[ROW_A] : 0) / scale)
-        << keys << " column " << c;
-    EXPECT_EQ(TotalsTable[TOTAL_CHANGE][c], static_cast<double>(u[ROW_C1] + u[ROW_C2]) / scale)
-        << keys << " column " << c;
+    EXPECT_TRUE(test::HoldsUnits(TotalsTable[TOTAL_CASH][c], cash, cents))
+        << keys << " column " << c << ": " << TotalsTable[TOTAL_CASH][c];
+    EXPECT_TRUE(test::HoldsUnits(TotalsTable[TOTAL_CHANGE_DUE][c],
+                                 cash > u[ROW_A] ? cash - u[ROW_A] : 0, cents))
+        << keys << " column " << c << ": " << TotalsTable[TOTAL_CHANGE_DUE][c];
+    EXPECT_TRUE(test::HoldsUnits(TotalsTable[TOTAL_CHANGE][c], u[ROW_C1] + u[ROW_C2], cents))
+        << keys << " column " << c << ": " << TotalsTable[TOTAL_CHANGE][c];
   }
 }
 

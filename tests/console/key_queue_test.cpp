@@ -9,7 +9,8 @@ namespace {
 
 TEST(KeyQueue, OldestFirstAndNewestLostWhenFull) {
   KeyQueue q;
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(q.Push(CharKey(static_cast<uint8_t>('a' + i))), i < 15);
+  for (int i = 0; i < 17; ++i) EXPECT_EQ(q.Push(CharKey(static_cast<uint8_t>('a' + i))), i < 15);
+  EXPECT_EQ(q.lost, 2u);  // each one beeped for by the host
   KeyCode k;
   for (int i = 0; i < 15; ++i) {
     ASSERT_TRUE(q.Pop(k));

@@ -28,7 +28,7 @@ build="$work/build"
 echo "cross-building the replay tool for s390x in $build"
 if ! cmake -S "$source_dir" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/s390x-linux-gnu.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF \
+    -DCMAKE_BUILD_TYPE=Release -DNUS_WERROR=ON -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF \
     -DNUS_WITH_TESTS=OFF -DNUS_WITH_BENCH=OFF -DNUS_WITH_PNG=OFF \
     -DNUS_PSF_TO_TABLE="$converter" >"$work/configure.log" 2>&1; then
   cat "$work/configure.log"

@@ -5,3 +5,16 @@ add_test(NAME cross.s390x_golden
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/s390x_check.sh
                  $<TARGET_FILE:nus-psf-to-table> ${CMAKE_CURRENT_BINARY_DIR}/s390x)
 set_tests_properties(cross.s390x_golden PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+
+# The tests that need no host library, built for i386 (x87 arithmetic) with
+# the cross compiler and run natively. Skipped when the cross compiler or
+# GoogleTest's sources are missing.
+add_test(NAME cross.i386_tests
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/i386_check.sh
+                 $<TARGET_FILE:nus-psf-to-table> ${CMAKE_CURRENT_BINARY_DIR}/i386)
+set_tests_properties(cross.i386_tests PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+
+# The programs with Debian's clang, warnings as errors. Skipped without clang.
+add_test(NAME cross.clang_warnings
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/clang_check.sh ${CMAKE_CURRENT_BINARY_DIR}/clang)
+set_tests_properties(cross.clang_warnings PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)

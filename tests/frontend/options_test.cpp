@@ -101,14 +101,14 @@ TEST(Options, ProblemsNameWhatWasGiven) {
       {{"-h\x1b"}, "opzione non riconosciuta: -\\x1b"},
       {{"-x"}, "opzione non riconosciuta: -x"},
       {{"--\x1b[31m"}, "opzione non riconosciuta: --\\x1b[31m"},
-      {{"--scale=\x1b[31m"}, "--scale vuole un numero intero da 1 a 8, non \"\\x1b[31m\""},
-      {{"--scale", "\xc3\xa8"}, "--scale vuole un numero intero da 1 a 8, non \"\\xc3\\xa8\""},
-      {{"\x1b]0;X\x07"}, "argomento inatteso: \\x1b]0;X\\x07"},
-      {{"--", "-\\"}, "argomento inatteso: -\\\\"},
-      {{"--help=1"}, "--help non vuole un valore"},
-      {{"--win=\x1b"}, "--window non vuole un valore"},
+      {{"--scale=\x1b[31m"}, "--scale richiede un numero intero da 1 a 8, non \"\\x1b[31m\""},
+      {{"--scale", "\xc3\xa8"}, "--scale richiede un numero intero da 1 a 8, non \"\\xc3\\xa8\""},
+      {{"\x1b]0;X\x07"}, "argomento non previsto: \\x1b]0;X\\x07"},
+      {{"--", "-\\"}, "argomento non previsto: -\\\\"},
+      {{"--help=1"}, "--help non accetta valori"},
+      {{"--win=\x1b"}, "--window non accetta valori"},
       {{"--sc"}, "manca il valore di --sc"},
-      {{std::string(100, 'a')}, ("argomento inatteso: " + std::string(60, 'a') + "...")},
+      {{std::string(100, 'a')}, ("argomento non previsto: " + std::string(60, 'a') + "...")},
   };
   for (const auto& c : cases) {
     const ParsedOptions got = Parse(c.words);

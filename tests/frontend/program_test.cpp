@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/tmux_here.h"
 #include "support/watched_files.h"
 
 namespace {
@@ -82,21 +84,24 @@ TEST_F(ProgramRun, MalformedCommandLinesGetTheUsageAndStatus2) {
   for (const Case& c : {
            Case{"--bogus", "opzione non riconosciuta: --bogus"},
            Case{"-x", "opzione non riconosciuta: -x"},
-           Case{"--scale 0", "--scale vuole un numero intero da 1 a 8, non \"0\""},
+           Case{"--scale 0", "--scale richiede un numero intero da 1 a 8, non \"0\""},
            Case{"--scale", "manca il valore di --scale"},
-           Case{"--scale=abc", "--scale vuole un numero intero da 1 a 8, non \"abc\""},
-           Case{"extra", "argomento inatteso: extra"},
-           Case{"--window --terminal", "--window e --terminal si escludono"},
+           Case{"--scale=abc", "--scale richiede un numero intero da 1 a 8, non \"abc\""},
+           Case{"extra", "argomento non previsto: extra"},
+           Case{"--window --terminal", "--window e --terminal si escludono a vicenda"},
            Case{"--terminal --fullscreen",
-                "--fullscreen vale solo per la finestra, non con --terminal"},
-           Case{"--help=yes", "--help non vuole un valore"},
+                "--fullscreen riguarda solo la finestra e non si usa con --terminal"},
+           Case{"--help=yes", "--help non accetta valori"},
        }) {
     const Outcome o = Run(c.args);
     EXPECT_EQ(o.status, 2) << c.args;
     // Nothing on standard output: no report, so no host was started.
     EXPECT_EQ(o.out, "") << c.args;
-    // One line on what is wrong, then the usage.
+    // One line on what is wrong, then the usage and where to read more.
     EXPECT_EQ(o.err.rfind(std::string("nusteligon: ") + c.says + "\nUso: nusteligon [", 0), 0u)
+        << c.args << ": " << o.err;
+    const std::string pointer = "\nPer l'elenco delle opzioni: nusteligon --help\n";
+    EXPECT_EQ(o.err.size() - std::min(o.err.size(), pointer.size()), o.err.rfind(pointer))
         << c.args << ": " << o.err;
   }
 }
@@ -244,7 +249,7 @@ TEST_F(ProgramRun, ControlBytesTheUserGaveAreEscaped) {
       {"\"$(printf '%s\\003' -)\"", "", "nusteligon: opzione non riconosciuta: -\\x03\n"},
       {"\"$(printf '%s\\001' -)\"", "", "nusteligon: opzione non riconosciuta: -\\x01\n"},
       {"\"$(printf '%s\\033[31m' --scale=)\"", "", "non \"\\x1b[31m\"\n"},
-      {"\"$(printf 'x\\033]0;X\\007')\"", "", "argomento inatteso: x\\x1b]0;X\\x07\n"},
+      {"\"$(printf 'x\\033]0;X\\007')\"", "", "argomento non previsto: x\\x1b]0;X\\x07\n"},
       {"--window", "DISPLAY=\"$(printf ':\\0339')\"", "DISPLAY=:\\x1b9 non risponde"},
   };
   for (const auto& c : cases) {
@@ -305,7 +310,7 @@ bool WaitFor(const std::string& path, const std::string& text, double seconds = 
 }
 
 TEST_F(ProgramRun, ReportTakesOneKeyInATerminalAndGivesItBack) {
-  if (std::system("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "no tmux";
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
   // Standard output into a file, keys from the terminal: the report's wait
   // must end on one key, no Enter, and with a signal too.
   const struct {

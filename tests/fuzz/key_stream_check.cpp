@@ -23,6 +23,7 @@
 #include "help/pager.h"
 #include "presentation/banner.h"
 #include "replay/headless_host.h"
+#include "tests/support/exact_units.h"
 #include "tests/support/forwarding_host.h"
 
 namespace nus::fuzz {
@@ -219,9 +220,7 @@ class CheckingHost final : public test::ForwardingHost {
           continue;
         }
         const int64_t units = c == COLUMN_EURO ? CellCents(cell) : CellLire(cell);
-        const double exact =
-            c == COLUMN_EURO ? static_cast<double>(units) / 100.0 : static_cast<double>(units);
-        if (exact != cell)
+        if (!test::HoldsUnits(cell, units, c == COLUMN_EURO))
           Fail(c == COLUMN_EURO ? "EURO cell not whole cents" : "LIRE cell not whole lire", r, c);
         if (units < -REACH || units > REACH) Fail("amount beyond the reach of the form", r, c);
         CheckShown(c, cell, r);
@@ -291,10 +290,10 @@ class CheckingHost final : public test::ForwardingHost {
       const int64_t cash = u[ROW_B1] + u[ROW_B2];
       const int64_t due = cash > u[ROW_A] ? cash - u[ROW_A] : 0;
       const int64_t change = u[ROW_C1] + u[ROW_C2];
-      const double scale = c == COLUMN_EURO ? 100.0 : 1.0;
-      if (shown[TOTAL_CASH][c] != static_cast<double>(cash) / scale ||
-          shown[TOTAL_CHANGE_DUE][c] != static_cast<double>(due) / scale ||
-          shown[TOTAL_CHANGE][c] != static_cast<double>(change) / scale)
+      const bool cents = c == COLUMN_EURO;
+      if (!test::HoldsUnits(shown[TOTAL_CASH][c], cash, cents) ||
+          !test::HoldsUnits(shown[TOTAL_CHANGE_DUE][c], due, cents) ||
+          !test::HoldsUnits(shown[TOTAL_CHANGE][c], change, cents))
         Fail("totals are not the sums of their column", -1, c);
       for (int k = 0; k < TOTAL_ROWS; ++k) CheckShown(c, shown[k][c], -1 - k);
     }

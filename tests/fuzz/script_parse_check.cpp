@@ -11,16 +11,17 @@ namespace {
 
 // The steps a script that parses must have, counted without the parser: a
 // key for each byte outside braces other than tab, line feed and carriage
-// return, and one step for each pair of braces.
+// return, and one step for each pair of braces but a comment's ({# ...}).
 uint64_t ExpectedSteps(std::string_view text) {
   uint64_t steps = 0;
   bool inside = false;
-  for (char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (inside) {
       if (c == '}') inside = false;
     } else if (c == '{') {
       inside = true;
-      ++steps;
+      if (i + 1 >= text.size() || text[i + 1] != '#') ++steps;
     } else if (c != '\t' && c != '\n' && c != '\r') {
       ++steps;
     }

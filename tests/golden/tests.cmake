@@ -4,7 +4,7 @@
 # the pixels' hash in NAME.expect alone).
 set(nus_golden_picture_args)
 if(NUS_WITH_PNG)
-  find_package(PNG REQUIRED)
+  nus_find_package(PNG OPTION NUS_WITH_PNG PACKAGE libpng-dev)
   add_executable(nus-golden-picture ${CMAKE_CURRENT_LIST_DIR}/golden_picture.cpp)
   target_link_libraries(nus-golden-picture PRIVATE nus_core PNG::PNG nus_warnings)
   set(nus_golden_picture_args -DPICTURE=$<TARGET_FILE:nus-golden-picture>)

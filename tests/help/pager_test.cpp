@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "calculator/calculator_state.h"
 #include "console/maker_address.h"
 #include "help/help_pages.h"
 #include "help/pager.h"
 #include "support/run_script.h"
+#include "support/watched_files.h"
 
 namespace nus {
 namespace {
@@ -161,6 +163,29 @@ TEST(Pager, EveryRowHoldsToItsPagesTable) {
           << "page " << page << " row " << row << ": \"" << text << "\"";
     }
   }
+}
+
+// Page 1 is the licence in Italian: its copyright line is LICENSE's own, it
+// says the English text governs, it quotes with the display's guillemets,
+// and its eleven lines of prose end before the page's last column, no word
+// cut at a line's end.
+TEST(Pager, PageOneIsTheLicenceWithItsCopyrightLine) {
+  const std::string licence = test::ReadFile(NUS_SOURCE_DIR "/LICENSE");
+  const size_t from = licence.find("\nCopyright ");
+  ASSERT_NE(from, std::string::npos);
+  const std::string copyright = licence.substr(from + 1, licence.find('\n', from + 1) - from - 1);
+  std::string prose;
+  for (int line = 2; line <= 12; ++line) {
+    std::string row(HELP_PAGES[0][line], 80);
+    EXPECT_EQ(row[79], ' ') << "row " << 38 + line << " fills the page";
+    row.erase(row.find_last_not_of(' ') + 1);
+    EXPECT_NE(row.back(), '-') << "row " << 38 + line << " cuts a word";
+    if (!prose.empty()) prose += ' ';
+    prose.append(row, 3);
+  }
+  EXPECT_EQ(prose.rfind(copyright, 0), 0u) << prose;
+  EXPECT_NE(prose.find("traduzione non ufficiale: fa fede il testo inglese"), std::string::npos);
+  EXPECT_NE(prose.find("\xAE" "cos\x8D com'\x8A\xAF"), std::string::npos);  // the guillemets
 }
 
 TEST(Pager, RClearsTheHelpAreaAndStartsTheCycleAgain) {

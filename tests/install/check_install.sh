@@ -41,8 +41,8 @@ echo "== installed under $prefix"
 
 expected=(
   bin/nusteligon bin/nusteligon-replay
-  share/applications/nusteligon.desktop
-  share/metainfo/example.nusteligon.Nusteligon.metainfo.xml
+  share/applications/example.nusteligon.nusteligon.desktop
+  share/metainfo/example.nusteligon.nusteligon.metainfo.xml
   share/man/man1/nusteligon.1.gz share/man/man1/nusteligon-replay.1.gz
   share/doc/nusteligon/copyright share/doc/nusteligon/changelog.gz
 )
@@ -61,7 +61,7 @@ for size in 16 22 24 32 48 64 128 256; do
   file -b "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon: $(file -b "$icon")"
 done
 
-desktop="$prefix/share/applications/nusteligon.desktop"
+desktop="$prefix/share/applications/example.nusteligon.nusteligon.desktop"
 out=$(desktop-file-validate "$desktop" 2>&1); status=$?
 echo "== desktop-file-validate: status $status"; if [ -n "$out" ]; then echo "$out"; fi
 { [ "$status" -eq 0 ] && [ -z "$out" ]; } || fail "desktop-file-validate reports problems"
@@ -73,12 +73,21 @@ grep -qx 'Icon=nusteligon' "$desktop" || fail "desktop entry: Icon=nusteligon mi
 { grep -q '^Name\[it\]=' "$desktop" && grep -q '^Comment\[it\]=' "$desktop"; } ||
   fail "desktop entry: Italian name or comment missing"
 
-metainfo="$prefix/share/metainfo/example.nusteligon.Nusteligon.metainfo.xml"
+metainfo="$prefix/share/metainfo/example.nusteligon.nusteligon.metainfo.xml"
 out=$(appstreamcli validate --no-net "$metainfo" 2>&1); status=$?
 echo "== appstreamcli validate --no-net: status $status"; echo "$out"
 [ "$status" -eq 0 ] || fail "appstreamcli validate ended with status $status"
 grep -Eq '^[EW]:' <<<"$out" && fail "appstreamcli reports errors or warnings"
 grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "metainfo: project_license is not MIT"
+# The ID in lower case, and the desktop entry named after it and launched by it.
+id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
+if [ -z "$id" ] || [ "$id" != "$(printf '%s' "$id" | tr '[:upper:]' '[:lower:]')" ]; then
+  fail "metainfo: the AppStream ID '$id' is not in lower case"
+fi
+[ "$prefix/share/applications/$id.desktop" = "$desktop" ] ||
+  fail "the desktop entry is not named after the AppStream ID $id"
+grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  fail "metainfo: the launchable is not $id.desktop"
 
 for page in share/man/man1/nusteligon.1.gz share/man/man1/nusteligon-replay.1.gz; do
   out=$(zcat "$prefix/$page" | LC_ALL=C.UTF-8 groff -man -ww -z 2>&1); status=$?
@@ -88,6 +97,8 @@ for page in share/man/man1/nusteligon.1.gz share/man/man1/nusteligon-replay.1.gz
 done
 grep -q '^License: Expat' "$prefix/share/doc/nusteligon/copyright" || fail "copyright: no Expat (MIT) licence"
 grep -q 'Uni2-VGA16.psf.gz' "$prefix/share/doc/nusteligon/copyright" || fail "copyright: glyph source not stated"
+grep -q 'legacy 8-line fonts' "$prefix/share/doc/nusteligon/copyright" ||
+  fail "copyright: the 8x8 glyphs' source (the legacy 8-line fonts) not stated"
 
 # The installed replay tool runs a sale.
 check_sale "$prefix/bin/nusteligon-replay" installed

@@ -12,7 +12,7 @@ need_tools() {
     command -v "$tool" >/dev/null || missing_tools+=("$tool")
   done
   if [ ${#missing_tools[@]} -gt 0 ]; then
-    echo "not installed: ${missing_tools[*]} (scripts/install-deps.sh test installs them)"
+    echo "SKIPPED: not installed: ${missing_tools[*]} (scripts/install-deps.sh test installs them)"
     exit 77
   fi
 }

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -141,8 +143,18 @@ class ReplayTool : public ::testing::TestWithParam<ToolCase> {
   fs::path dir_;
 };
 
+// A tool built without libpng (a cross build's) refuses {shot}: the cases
+// that take a screenshot have nothing to check there.
+#ifdef NUS_TESTS_PNG
+constexpr bool HAVE_PNG = true;
+#else
+constexpr bool HAVE_PNG = false;
+#endif
+constexpr const char* NO_PNG = "the replay tool is built without PNG captures (NUS_WITH_PNG=OFF)";
+
 TEST_P(ReplayTool, AnswersClearly) {
   const ToolCase& c = GetParam();
+  if (!HAVE_PNG && c.script.find("{shot") != std::string::npos) GTEST_SKIP() << NO_PNG;
   Spit(dir_ / "s.script", c.script);
   if (c.setUp) c.setUp(dir_);
   const ToolRun run = RunTool(dir_, c.args, c.stdinPath, c.stdoutPath, c.fileSizeLimit);
@@ -213,16 +225,25 @@ void NewCaptureHasTheUsualMode(const fs::path& dir) {
   EXPECT_EQ(ModeOf(dir / "new.txt"), 0666 & ~Umask());
 }
 // Files a capture replaces, each with a mode of its own; as root, one owned
-// by another user too.
+// by another user too. Root in a user namespace (a build sandbox) may have
+// no other user to give it to: chown fails with EINVAL or EPERM, and the
+// file keeps the test's own owner, which the capture must keep all the same.
 constexpr uid_t OTHER_USER = 65534;
+uid_t ReplacedOwner = 0;
+gid_t ReplacedGroup = 0;
 void MakeFilesToReplace(const fs::path& dir) {
   Spit(dir / "private.txt", "old\n");
   Spit(dir / "shared.raw", "old\n");
   ASSERT_EQ(chmod((dir / "private.txt").c_str(), 0600), 0);
   ASSERT_EQ(chmod((dir / "shared.raw").c_str(), 0664), 0);
-  if (geteuid() == 0) {
-    ASSERT_EQ(chown((dir / "shared.raw").c_str(), OTHER_USER, OTHER_USER), 0);
+  if (geteuid() == 0 && chown((dir / "shared.raw").c_str(), OTHER_USER, OTHER_USER) != 0) {
+    ASSERT_TRUE(errno == EINVAL || errno == EPERM) << std::strerror(errno);
+    ::testing::Test::RecordProperty("owner", "chown to another user not permitted here; own owner kept");
   }
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "shared.raw").c_str(), &st), 0);
+  ReplacedOwner = st.st_uid;
+  ReplacedGroup = st.st_gid;
 }
 void ReplacedFilesKeepModeAndOwner(const fs::path& dir) {
   EXPECT_NE(Slurp(dir / "private.txt"), "old\n");
@@ -231,10 +252,8 @@ void ReplacedFilesKeepModeAndOwner(const fs::path& dir) {
   EXPECT_EQ(ModeOf(dir / "shared.raw"), 0664u);
   struct stat st {};
   ASSERT_EQ(stat((dir / "shared.raw").c_str(), &st), 0);
-  if (geteuid() == 0) {
-    EXPECT_EQ(st.st_uid, OTHER_USER);
-    EXPECT_EQ(st.st_gid, OTHER_USER);
-  }
+  EXPECT_EQ(st.st_uid, ReplacedOwner);
+  EXPECT_EQ(st.st_gid, ReplacedGroup);
 }
 void MakeReadOnlyFile(const fs::path& dir) {
   Spit(dir / "kept.txt", "kept\n");
@@ -365,6 +384,7 @@ TEST(ReplayToolCaptures, IntoAFolderOnItsOwnFileSystem) {
 // targets only, as replacing one needs a name for the new file during two
 // calls that no signal but SIGKILL can interrupt.
 TEST(ReplayToolCaptures, InterruptedRunsLeaveNoTemporaryFiles) {
+  if (!HAVE_PNG) GTEST_SKIP() << NO_PNG;
   const fs::path dir =
       fs::temp_directory_path() / ("nus-replay-interrupted-" + std::to_string(getpid()));
   fs::remove_all(dir);

@@ -4,19 +4,21 @@
 //
 // The picture is the largest 4:3 rectangle that fits, centred. At a whole
 // number of device pixels per picture pixel every pixel is an exact block;
-// between whole numbers each pixel stays a sharp block of the whole number
-// below and only the seams between blocks are blended; below one device
-// pixel per picture pixel the picture is area-averaged, so every row and
-// column still counts and no digit loses a stroke.
+// at any other scale, above one device pixel per picture pixel or below,
+// each device pixel is the average of the picture pixels it covers, each
+// weighted by the area it covers (area coverage). Above one, only the device
+// pixels on a picture pixel's edge are blended, one per edge, and every
+// other pixel keeps its colour; below one, every row and column still counts
+// and no digit loses a stroke.
 #pragma once
 
 namespace nus {
 
-// Exact: whole-number nearest-neighbour blocks. Sharp: nearest-neighbour by
-// the whole number below, then linear filtering for the rest of the way.
-// Area: box filtering (each device pixel the average of the picture area
-// it covers), for pictures smaller than 640 x 480.
-enum class FitFilter { Exact, Sharp, Area };
+// Exact: whole-number nearest-neighbour blocks. Area: area coverage (a box
+// filter in device space, averaged in linear light), for every scale that
+// is not a whole number. At a whole number the two give the same pixels;
+// Exact is the quicker way there.
+enum class FitFilter { Exact, Area };
 
 // x, y: the picture's top left corner in the area; width x height its size
 // in device pixels (always 4:3, width a multiple of 4). wholeScale: the whole

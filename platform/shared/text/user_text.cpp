@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace nus {
 
@@ -28,33 +29,58 @@ std::string EscapedText(std::string_view bytes, size_t limit) {
 }
 
 std::string ItalianErrorText(int error) {
-  // The errors that writing to an output or talking to a display meets.
+  // The errors that writing to an output, reading keys or talking to a
+  // display meets, in the words an Italian system would use.
   static const struct {
     int number;
     const char* text;
   } TEXTS[] = {
       {ENOSPC, "spazio esaurito sul dispositivo"},
-      {EDQUOT, "quota disco superata"},
+      {EDQUOT, "quota del disco superata"},
       {EFBIG, "file troppo grande"},
       {EIO, "errore di ingresso/uscita"},
-      {EPIPE, "la lettura dall'altra parte è stata chiusa"},
-      {EBADF, "descrittore non aperto in scrittura"},
+      {EPIPE, "chi leggeva l'uscita l'ha chiusa"},
+      {EBADF, "descrittore di file non valido"},
       {EACCES, "permesso negato"},
       {EPERM, "operazione non permessa"},
       {EROFS, "file system in sola lettura"},
       {ENOENT, "file o cartella inesistente"},
+      {ENOTDIR, "non è una cartella"},
+      {EISDIR, "è una cartella"},
       {ENXIO, "dispositivo inesistente"},
+      {ENODEV, "dispositivo non disponibile"},
+      {ENOTTY, "non è un terminale"},
       {EAGAIN, "risorsa temporaneamente non disponibile"},
-      {ECONNRESET, "connessione azzerata dall'altra parte"},
+      {EINTR, "chiamata di sistema interrotta"},
+      {EBUSY, "dispositivo o risorsa occupati"},
+      {EMFILE, "troppi file aperti dal programma"},
+      {ENFILE, "troppi file aperti nel sistema"},
+      {ECONNRESET, "connessione interrotta dall'altro capo"},
       {ECONNREFUSED, "connessione rifiutata"},
-      {ENOTCONN, "connessione non attiva"},
-      {ETIMEDOUT, "tempo scaduto"},
+      {ECONNABORTED, "connessione interrotta"},
+      {ENOTCONN, "il socket non è connesso"},
+      {ENOTSOCK, "non è un socket"},
+      {EHOSTUNREACH, "host non raggiungibile"},
+      {ENETUNREACH, "rete non raggiungibile"},
+      {ENETDOWN, "rete non attiva"},
+      {ETIMEDOUT, "tempo di attesa scaduto"},
+      {ENAMETOOLONG, "nome di file troppo lungo"},
+      {ELOOP, "troppi collegamenti simbolici"},
       {EINVAL, "argomento non valido"},
       {ENOMEM, "memoria esaurita"},
+      {ENOSYS, "funzione non implementata"},
   };
   for (const auto& t : TEXTS)
     if (t.number == error) return t.text;
-  return std::string(std::strerror(error)) + " (errno " + std::to_string(error) + ")";
+  // Any other: never the C library's English text, but the error's number,
+  // and its symbolic name where the C library gives it (EXDEV, ...).
+  std::string text = "errore di sistema n. " + std::to_string(error);
+#ifdef __GLIBC__
+#if __GLIBC_PREREQ(2, 32)
+  if (const char* name = strerrorname_np(error)) text += std::string(" (") + name + ")";
+#endif
+#endif
+  return text;
 }
 
 }  // namespace nus

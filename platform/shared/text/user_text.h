@@ -14,8 +14,8 @@ namespace nus {
 std::string EscapedText(std::string_view bytes, size_t limit = 0);
 
 // A system error number in Italian, for the program's own messages (its
-// texts are Italian whatever the locale); the C library's English text for
-// the rare ones not listed.
+// texts are Italian whatever the locale); for the rare ones not listed, the
+// number and its symbolic name, never the C library's English text.
 std::string ItalianErrorText(int error);
 
 }  // namespace nus

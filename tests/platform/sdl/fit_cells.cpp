@@ -9,6 +9,7 @@
 // PICTURE.rgb: the replay's {raw} (640 x 480, R G B); SCREEN.rgb: the
 // screenshot as R G B bytes, rows from the top. Status 0 when all holds.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -27,8 +28,8 @@ constexpr int CELL = 8;
 // columns 51 to 68.
 constexpr int ADDRESS_X0 = 400, ADDRESS_X1 = 544, ADDRESS_Y0 = 264, ADDRESS_Y1 = 272;
 // The nearest other digit must be this many times farther than the cell's own
-// (the sharp scaling blends seams that the box average does not, so a cell
-// is never quite its own average).
+// (the window's pixels are rounded to levels, so a cell is never quite its
+// own average).
 constexpr double MARGIN = 2.0;
 
 std::vector<unsigned char> ReadAll(const char* path) {
@@ -44,8 +45,19 @@ struct Fit {
   int x, y, width, height;
 };
 
+// An sRGB level's light, and back.
+double Light(double level) {
+  const double c = level / 255;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Level(double light) {
+  const double c = light <= 0.0031308 ? light * 12.92 : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+  return c * 255;
+}
+
 // The picture averaged over device pixel (dx, dy) of the fit, from its
-// corner: what a box filter shows there.
+// corner, in light: what area coverage shows there.
 double Averaged(const std::vector<unsigned char>& p, const Fit& f, int dx, int dy, int channel) {
   const double sx = static_cast<double>(W) / f.width, sy = static_cast<double>(H) / f.height;
   const double left = dx * sx, right = (dx + 1) * sx, top = dy * sy, bottom = (dy + 1) * sy;
@@ -54,9 +66,9 @@ double Averaged(const std::vector<unsigned char>& p, const Fit& f, int dx, int d
     const double wy = std::min<double>(y + 1, bottom) - std::max<double>(y, top);
     for (int x = static_cast<int>(left); x < W && x < right; ++x)
       sum += wy * (std::min<double>(x + 1, right) - std::max<double>(x, left)) *
-             p[(y * W + x) * 3 + channel];
+             Light(p[(y * W + x) * 3 + channel]);
   }
-  return sum / (sx * sy);
+  return Level(sum / (sx * sy));
 }
 
 }  // namespace

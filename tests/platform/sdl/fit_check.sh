@@ -8,8 +8,12 @@
 # (nus-fit-cells). A screen smaller than 640 x 480 gets the picture shrunk to
 # fit, in full screen and in the window. Alt+Enter from a window at once
 # gives the host's own full screen by the rule, and back.
+# The window opens at the largest whole scale that fits the screen, frame
+# and all, with no cap (4 on 3840 x 2160).
 # openbox: --scale 3 on 1920 x 1080 opens at 2, on screen, and says so on
 # standard error; the window resized by hand and Alt+Enter follow the rule.
+# On screens too small for once (640 x 400, 800 x 480) the framed window is
+# on the screen and maximising gives the whole screen.
 #   fit_check.sh NUSTELIGON NUSTELIGON-REPLAY NUS-FIT-CELLS WORKDIR bare|openbox
 set -euo pipefail
 program=$1 replay=$2 fit_cells=$3 work=$4 mode=$5
@@ -18,7 +22,7 @@ fail() { echo "FAIL ($mode): $*"; [ -f program.log ] && { echo "-- program outpu
 # shellcheck source-path=SCRIPTDIR source=x_session.sh
 source "$here/x_session.sh"
 need_tools Xvfb xdotool xwininfo xprop import convert compare setsid
-[ "$mode" = openbox ] && need_tools openbox
+[ "$mode" = openbox ] && need_tools openbox wmctrl
 rm -rf "$work" && mkdir -p "$work"
 cd "$work"
 trap stop_session EXIT
@@ -68,6 +72,16 @@ if [ "$mode" = bare ]; then
   on_screen 640x400 532x399+54+0 --fullscreen
   on_screen 640x400 532x399+54+0
   on_screen 320x240 320x240+0+0 --fullscreen --integer
+  # Opening sizes: the largest whole scale, no cap.
+  for opening in 2560x1440:1920x1440+320+0 3840x2160:2560x1920+640+120; do
+    start_xvfb "${opening%%:*}"
+    start_program
+    wait_geometry "$wid" "${opening#*:}"
+    echo "opening-${opening%%:*}: $(geometry "$wid")"
+    xdotool key space  # the presentation takes the first key
+    end_program
+    stop_session
+  done
   # Alt+Enter from a window at once (1280 x 960 does not fit 1366 x 768) to
   # the host's own full screen, and back.
   start_xvfb 1366x768
@@ -85,6 +99,35 @@ if [ "$mode" = bare ]; then
   echo "bare: every screen shows the picture at the rule's place; whole scales exact, digits readable"
   exit 0
 fi
+
+# frame_on_screen SCREEN_W SCREEN_H: the window's frame, title bar and all,
+# inside the screen.
+frame_on_screen() {
+  local left right top bottom w h x y
+  read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  IFS='x+' read -r w h x y <<<"$(geometry "$wid")"
+  ((x - left >= 0 && y - top >= 0 && x + w + right <= $1 && y + h + bottom <= $2)) ||
+    fail "the window's frame is not on the screen: $(geometry "$wid"), frame $left $right $top $bottom"
+}
+
+# Screens smaller than once: the framed window on the screen, and maximised
+# it takes the whole screen, its frame inside it.
+for small in 640x400 800x480; do
+  start_xvfb "$small"
+  start_openbox
+  start_program
+  until_true 5 xprop -id "$wid" _NET_FRAME_EXTENTS >/dev/null 2>&1 || fail "no frame on $small"
+  until_true 5 frame_on_screen "${small%x*}" "${small#*x}" 2>/dev/null
+  frame_on_screen "${small%x*}" "${small#*x}"
+  opened=$(geometry "$wid")
+  wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
+  until_true 5 geometry_is "$wid" "${small%x*}x*+0+*" || fail "maximised on $small: $(geometry "$wid")"
+  frame_on_screen "${small%x*}" "${small#*x}"
+  echo "openbox $small: opened at $opened, maximised $(geometry "$wid"), frame on the screen"
+  xdotool key space  # the presentation takes the first key
+  end_program
+  stop_session
+done
 
 # openbox: --scale 3 does not fit 1920 x 1080.
 start_xvfb 1920x1080

@@ -83,6 +83,12 @@ TEST(SdlKeys, EachPressGivesThePcKeyCode) {
       {"character outside code page 437",
        Typed(SDL_SCANCODE_E, SDLK_e, KMOD_RALT, "\xE2\x82\xAC"),
        {}},
+      // A dead key (^ on a German keyboard, or on US international) and
+      // then a digit: the desktop composes a superscript, or gives both.
+      {"digit after a dead key", Typed(SDL_SCANCODE_1, SDLK_1, 0, "\xC2\xB9"), {CharKey('1')}},
+      {"digit after a dead key, both given",
+       Typed(SDL_SCANCODE_2, SDLK_2, 0, "^2"),
+       {CharKey('^'), CharKey('2')}},
       {"AltGr character",
        Typed(SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, KMOD_RALT, "@"),
        {CharKey('@')}},

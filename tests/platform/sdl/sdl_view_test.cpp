@@ -10,9 +10,13 @@ namespace {
 TEST(SdlView, FirstWindowFitsTheUsableDesktop) {
   // clang-format off
   const struct { int w, h, requested; WindowStart want; } cases[] = {
-      {1920, 1050, 0, {1280, 960, 2}},   // twice when the desktop has room
+      {1920, 1050, 0, {1280, 960, 2}},   // the largest whole scale that fits
       {1280, 960, 0, {1280, 960, 2}},
-      {3840, 2100, 0, {1280, 960, 2}},
+      {3840, 2100, 0, {2560, 1920, 4}},
+      {3840, 2160, 0, {2560, 1920, 4}},
+      {2560, 1440, 0, {1920, 1440, 3}},
+      {2556, 1416, 0, {1280, 960, 2}},   // 2560 x 1440 less a frame
+      {7680, 4320, 0, {5760, 4320, 9}},
       {1279, 1200, 0, {640, 480, 1}},
       {1366, 738, 0, {640, 480, 1}},
       {1920, 1080, 1, {640, 480, 1}},

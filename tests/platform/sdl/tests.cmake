@@ -16,7 +16,20 @@ if(TARGET nus_sdl_host)
   add_test(NAME sdl.x_server_dies
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/x_server_dies_check.sh
                    $<TARGET_FILE:nusteligon> ${CMAKE_CURRENT_BINARY_DIR}/sdl/x_server_dies)
-  set(nus_sdl_end_to_end sdl.window_matches_replay sdl.desktop_menu_start sdl.x_server_dies)
+  add_test(NAME sdl.stuck_services
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/stuck_services_check.sh
+                   $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
+                   ${CMAKE_CURRENT_BINARY_DIR}/sdl/stuck_services)
+  add_test(NAME sdl.colour_depths
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/colour_depth_check.sh
+                   $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
+                   ${CMAKE_CURRENT_BINARY_DIR}/sdl/colour_depths)
+  add_test(NAME sdl.window_events
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_events_check.sh
+                   $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
+                   ${CMAKE_CURRENT_BINARY_DIR}/sdl/window_events)
+  set(nus_sdl_end_to_end sdl.window_events sdl.window_matches_replay sdl.desktop_menu_start sdl.x_server_dies
+      sdl.stuck_services sdl.colour_depths)
   foreach(mode bare openbox)
     add_test(NAME sdl.fullscreen_${mode}
              COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/fullscreen_check.sh

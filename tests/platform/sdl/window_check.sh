@@ -37,7 +37,7 @@ n=$(differing window.png window-again.png)
 
 # A bigger window (still inside the screen, so that the screenshot has all
 # of it): the largest 4:3 picture that fits, 1332 x 999, centred
-# with black bars at the sides, by the sharp scaling (2 and a bit).
+# with black bars at the sides, by area coverage (2 and a bit).
 xdotool windowsize --sync "$wid" 1400 1000
 until_true 10 cells resized "$wid" replay.rgb 1400 1000 34 0 1332 999 ||
   fail "the resized window: $(cat resized.check)"

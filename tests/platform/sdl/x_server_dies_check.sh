@@ -35,7 +35,7 @@ gone() {
   wait "$run" || status=$?
   run=
   [ "$status" = 1 ] || fail "$how: status $status, want 1"
-  want="nusteligon: il display X DISPLAY=$DISPLAY si è interrotto: $cause"
+  want="nusteligon: la connessione al display X DISPLAY=$DISPLAY si è interrotta: $cause"
   [ "$(cat program.log)" = "$want" ] || fail "$how: standard error is not the one line: $want"
   echo "ok ($how): $want"
   stop_session

@@ -14,7 +14,7 @@ xvfb='' wm='' run=''
 need_tools() {
   local tool
   for tool in "$@"; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 77; }
+    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
   done
 }
 

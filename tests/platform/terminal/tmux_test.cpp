@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/tmux_here.h"
 #include "support/watched_files.h"
 
 namespace {
@@ -160,7 +161,6 @@ class Pane {
   std::string tmux_;
 };
 
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 // The settings of stty -a without the size, which a resize changes.
 std::string WithoutSize(std::string settings) {
@@ -249,7 +249,7 @@ bool RowHas(Pane& pane, int row, const std::u32string& text) {
 }
 
 TEST_P(TerminalSizeTest, SaleShowsTheReplaysTextAndEscGivesTheTerminalBack) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
   const SizeCase& size = GetParam();
   Pane pane(size.name, size.width, size.height,
             std::string("env ") + size.environment + " " + PROGRAM);
@@ -318,7 +318,7 @@ void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 class TerminalSignalTest : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(TerminalSignalTest, SignalGivesTheTerminalBack) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
   Pane pane(GetParam().name, 80, 60, PROGRAM);
   ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }));
   pane.Keys("x");
@@ -367,7 +367,7 @@ void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 class TerminalStopTest : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(TerminalStopTest, StopHandsTheTerminalBackAndReturnTakesItAgain) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
   const StopCase& stop = GetParam();
   Pane pane(stop.name, 80, 60, PROGRAM);
   ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }));
@@ -448,7 +448,7 @@ std::string TestTerminfo() {
 }
 
 TEST_P(TerminalRefusalTest, ReportOnTheNormalScreenAndTheReasonOnStandardError) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
   const RefusalCase& refusal = GetParam();
   std::string environment = refusal.environment;
   const size_t mark = environment.find("@TERMINFO@");
@@ -490,8 +490,8 @@ INSTANTIATE_TEST_SUITE_P(
     Terminals, TerminalRefusalTest,
     ::testing::Values(
         RefusalCase{
-            "short", 80, 40, "", {"80 x 40", "80 x 60", "ingrandire la finestra", "carattere"}},
-        RefusalCase{"narrow", 79, 60, "", {"79 x 60", "80 x 60"}},
+            "short", 80, 40, "", {"80 colonne per 40 righe", "almeno 80 colonne per 60 righe", "ingrandite la finestra", "carattere"}},
+        RefusalCase{"narrow", 79, 60, "", {"79 colonne per 60 righe", "almeno 80 colonne per 60 righe"}},
         // A terminal that does not know its size (a serial line): curses can
         // only guess, so the line says how to tell the size.
         RefusalCase{"size_unknown",
@@ -515,19 +515,22 @@ INSTANTIATE_TEST_SUITE_P(
                     80,
                     60,
                     "LC_ALL= LANG=C",
-                    {"non usa UTF-8", "avviate con LANG=C.UTF-8 nusteligon"}},
+                    {"localizzazione \"C\" (variabile LANG) non usa la codifica UTF-8",
+                     "avviate il programma con il comando LANG=C.UTF-8 nusteligon"}},
         RefusalCase{"lc_all_c",
                     80,
                     60,
                     "LC_ALL=C",
-                    {"non usa UTF-8", "avviate con LC_ALL=C.UTF-8 nusteligon"}},
+                    {"(variabile LC_ALL) non usa la codifica UTF-8",
+                     "avviate il programma con il comando LC_ALL=C.UTF-8 nusteligon"}},
         // A UTF-8 locale this system lacks (a remote login's, often): the
         // terminal may well take UTF-8, so the reason is the missing locale.
         RefusalCase{"locale_missing",
                     80,
                     60,
                     "LC_ALL= LC_CTYPE= LANG=xx_YY.UTF-8",
-                    {"\"xx_YY.UTF-8\"", "non è installata", "avviate con LANG=C.UTF-8 nusteligon"}},
+                    {"\"xx_YY.UTF-8\"", "non è installata",
+                     "avviate il programma con il comando LANG=C.UTF-8 nusteligon"}},
         // The user's bytes are shown escaped, never sent to the terminal.
         RefusalCase{"escape_in_term",
                     80,
@@ -549,7 +552,7 @@ void PrintTo(const RedirectedCase& c, std::ostream* os) { *os << c.name; }
 class TerminalRedirectedTest : public ::testing::TestWithParam<RedirectedCase> {};
 
 TEST_P(TerminalRedirectedTest, RedirectedKeysStillShowOnTheTerminal) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
   const RedirectedCase& way = GetParam();
   const std::string fifo =
       std::string(::testing::TempDir()) + "nus_tmux_keys_" + way.name + std::to_string(getpid());
@@ -643,7 +646,7 @@ void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 class TerminalKindTest : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(TerminalKindTest, FieldsMarkedAndNothingLeftBehind) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
   const KindCase& kind = GetParam();
   Pane pane(std::string("kind_") + kind.name, 80, 60,
             std::string("env TERM=") + kind.term + " " + PROGRAM);
@@ -709,7 +712,7 @@ void PrintTo(const ReportWaitCase& c, std::ostream* os) { *os << c.name; }
 class ReportWaitTest : public ::testing::TestWithParam<ReportWaitCase> {};
 
 TEST_P(ReportWaitTest, PromptOnTheKeyboardsTerminalAndOneKeyEndsIt) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
   const ReportWaitCase& wait = GetParam();
   Pane pane(std::string("report_") + wait.name, 80, 60,
             std::string("env ") + wait.environment + " " + PROGRAM + " " + wait.arguments);
@@ -747,50 +750,109 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportWaitCase{"refused_stopped", "TERM=dumb", "2> err", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// CPU time of a process so far, in seconds.
-double ProcessCpuSeconds(pid_t pid) {
-  std::istringstream stat(ReadFile("/proc/" + std::to_string(pid) + "/stat"));
-  std::string field;
-  // The name (field 2) is in parentheses and has no blanks here.
-  for (int i = 1; i <= 13 && stat >> field; ++i) {
-  }
-  long long user = 0, system = 0;
-  stat >> user >> system;
-  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+// The scheduler's state of a process's main thread: 'S' while it waits in
+// a call that sleeps, 'R' while it runs or is ready to.
+char ProcessState(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t name = stat.rfind(')');
+  return name != std::string::npos && name + 2 < stat.size() ? stat[name + 2] : '?';
 }
 
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The presentation rests between its frames: over the same stretch of time
-// it takes a small part of what a busy loop in this test takes (a frame wait
-// that returned at once would make it spin at most of a core).
+// The presentation rests between its frames: looked at again and again, it
+// is found asleep most of the time. That holds however busy the machine is
+// (a program that waits is asleep, whoever else runs), where CPU time
+// against a busy loop of the test's own did not; a frame wait that returned
+// at once would find it running or ready to run at every look.
 TEST(TerminalPresentation, RestsBetweenFrames) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  Pane pane("presentation_cpu", 80, 60, PROGRAM);
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
+  Pane pane("presentation_rest", 80, 60, PROGRAM);
   ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }));
   ASSERT_GT(pane.Pid(), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const double programBefore = ProcessCpuSeconds(pane.Pid());
-  const double busyBefore = ThreadCpuSeconds();
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  volatile unsigned long long spins = 0;
-  while (std::chrono::steady_clock::now() < end) spins = spins + 1;
-  const double busy = ThreadCpuSeconds() - busyBefore;
-  const double program = ProcessCpuSeconds(pane.Pid()) - programBefore;
+  constexpr int LOOKS = 200;
+  int asleep = 0, looked = 0;
+  for (int i = 0; i < LOOKS; ++i) {
+    const char state = ProcessState(pane.Pid());
+    if (state == '?') break;
+    looked += 1;
+    asleep += state == 'S' ? 1 : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(7));
+  }
   EXPECT_FALSE(pane.Ended()) << "the presentation ended by itself";
-  ASSERT_GT(busy, 0.0);
-  RecordProperty("cpu_ratio", std::to_string(program / busy));
-  EXPECT_LT(program / busy, 0.25) << "program " << program << " s of CPU, busy loop " << busy
-                                  << " s";
+  ASSERT_EQ(looked, LOOKS);
+  RecordProperty("asleep_of_200", asleep);
+  EXPECT_GE(asleep, LOOKS / 4) << "asleep at " << asleep << " of " << LOOKS << " looks";
   pane.Keys("x");
   ASSERT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"Importo"); }));
   pane.Keys("Escape");
   ExpectGivenBack(pane);
 }
+
+// ESC is ESC even when the next key follows soon after: only ESC and a key
+// that arrive together (a terminal's Alt prefix) are Alt with that key. Half
+// a second apart, as a hurried user types, the program must end on the ESC.
+TEST(TerminalEscape, EndsEvenWhenAnotherKeyFollowsSoon) {
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
+  Pane pane("escape_then_key", 80, 60, PROGRAM);
+  ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }));
+  pane.Keys("x");
+  ASSERT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"Importo"); }));
+  pane.Keys("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  pane.Keys("1");
+  ExpectGivenBack(pane);
+  EXPECT_EQ(pane.Status(), 0);
+}
+
+// Keys that come faster than the program takes them wait in its type-ahead
+// buffer of 15; the PC beeps for each key a full buffer loses, and so must
+// the terminal (tmux marks the window of a detached session that rang).
+// The keys are ones the program ignores, which never beep of themselves.
+TEST(TerminalTypeAhead, KeyLostToAFullBufferBeeps) {
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
+  Pane pane("type_ahead_full", 80, 60, PROGRAM);
+  ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }));
+  pane.Keys("x");
+  ASSERT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"Importo"); }));
+  ASSERT_EQ(pane.Show("#{window_bell_flag}"), "0") << "a beep before any key was lost";
+  // Twenty at once, in one write to the terminal: five more than the buffer.
+  pane.Keys("-l xxxxxxxxxxxxxxxxxxxx");
+  EXPECT_TRUE(WaitUntil([&] { return pane.Show("#{window_bell_flag}") == "1"; }, 10))
+      << "no beep for the keys lost";
+  pane.Keys("Escape");
+  ExpectGivenBack(pane);
+  EXPECT_EQ(pane.Status(), 0);
+}
+
+#ifdef NUS_SLOW_LINK
+// Over a line of 9600 baud (960 bytes a second) whose buffers take whatever
+// is written, as a remote login's do: the idle work screen alone (the
+// flashing address) would outrun the line, and a key's effect would come out
+// behind everything queued before it, later and later. A digit typed on the
+// work screen must show within a few seconds (a tenth of a second, in fact,
+// once the line is not behind), where it took most of a minute.
+TEST(TerminalSlowLink, DigitShowsSoonAt9600Baud) {
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
+  Pane pane("slow_link", 80, 60, std::string("'" NUS_SLOW_LINK "' 960 ") + PROGRAM);
+  ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }, 60));
+  pane.Keys("x");
+  // The whole work screen has to cross the line first: 20 s or so.
+  ASSERT_TRUE(WaitUntil(
+      [&] { return RowHas(pane, 14, U"Importo") && RowHas(pane, 33, U"nusteligon.example"); },
+      180))
+      << "no work screen";
+  // Some seconds of the idle screen, which used to pile up on the line.
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  pane.Keys("7");
+  EXPECT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"0.07"); }, 10))
+      << "the digit did not show within 10 s";
+  pane.Keys("8");
+  EXPECT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"0.78"); }, 10))
+      << "the second digit did not show within 10 s";
+  pane.Keys("Escape");
+  ExpectGivenBack(pane);
+  EXPECT_EQ(pane.Status(), 0);
+}
+#endif
 
 }  // namespace
 #endif

@@ -129,7 +129,7 @@ function checkRule(name, fit, areaWidth, areaHeight) {
             Math.abs(2 * fit.y + fit.height - areaHeight) <= 1, `${name}: centred`);
   assert.ok(fit.width + 4 > areaWidth || fit.height + 3 > areaHeight, `${name}: the largest that fits`);
   const scale = fit.width / WIDTH;
-  const filter = Number.isInteger(scale) ? 'exact' : scale > 1 ? 'sharp' : 'area';
+  const filter = Number.isInteger(scale) ? 'exact' : 'area';
   assert.equal(fit.filter, filter, `${name}: filter at ${scale}`);
 }
 
@@ -156,6 +156,10 @@ function digitGlyphs() {
 }
 
 // Each device pixel as the area average of the picture pixels it covers.
+// An sRGB level's light, and back: the program averages light.
+const light = (v) => { const c = v / 255; return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
+const level = (l) => 255 * (l <= 0.0031308 ? l * 12.92 : 1.055 * l ** (1 / 2.4) - 0.055);
+
 function areaAverage(pixel, fit, dx, dy) {
   const s = fit.width / WIDTH;
   const x0 = (dx - fit.x) / s, x1 = (dx + 1 - fit.x) / s;
@@ -168,11 +172,11 @@ function areaAverage(pixel, fit, dx, dy) {
       const w = wy * (Math.min(px + 1, x1) - Math.max(px, x0));
       if (w <= 0) continue;
       const c = pixel(Math.min(WIDTH - 1, Math.max(0, px)), Math.min(HEIGHT - 1, Math.max(0, py)));
-      for (let ch = 0; ch < 3; ++ch) sum[ch] += w * c[ch];
+      for (let ch = 0; ch < 3; ++ch) sum[ch] += w * light(c[ch]);
       total += w;
     }
   }
-  return sum.map((v) => v / total);
+  return sum.map((v) => level(v / total));
 }
 
 // Every digit of the amount form reads as itself on the canvas: its device
@@ -362,8 +366,8 @@ async function waitForStart(page) {
 }
 
 // A sale from the start of the program, checked against the replay.
-async function runSale(page, name, send = pressAll, end = END_PRESENTATION) {
-  await send(page, end);
+async function runSale(page, name, send = pressAll, end = END_PRESENTATION, sendEnd = send) {
+  await sendEnd(page, end);
   await send(page, SALE);
   await waitForKeysShown(page, keysSent.get(page));
   const expected = replayKeys(name, [...end, ...SALE]);
@@ -374,6 +378,13 @@ async function runSale(page, name, send = pressAll, end = END_PRESENTATION) {
 // The keypad has no key that means nothing on the work screen: a tap on 0
 // ends the presentation, which must then still be running.
 const TAP_END_PRESENTATION = [['', '0']];
+
+// A tap on the picture ends the presentation as a key does (the program
+// takes it as a key; the replay's token stands for any key).
+const TAP_PICTURE = [['', 'x']];
+async function tapPicture(page, keys) {
+  await sendAll(page, keys, () => page.tap('#screen'));
+}
 
 async function waitForKeysShown(page, count) {
   // The frame painted after the program has taken the last key shows its effect.
@@ -448,6 +459,12 @@ async function checkLayout(page, name) {
     };
   });
   const [width, height] = layout.viewport;
+  // A canvas sized by the page itself is a few device pixels short of its
+  // box where the ratio gives the box's size no exact CSS size (2.625, 2.75):
+  // up to that many CSS pixels.
+  let step = 1;
+  while (step < 64 && Math.abs(step * 4 / layout.dpr - Math.round(step * 4 / layout.dpr)) > 1e-6) ++step;
+  const slack = 0.5 + (step - 1) / layout.dpr;
   const inside = (b) => b.x >= 0 && b.y >= 0 && b.x + b.w <= width + 0.5 && b.y + b.h <= height + 0.5;
   assert.ok(inside(layout.canvas), `${name}: the canvas lies inside the viewport`);
   assert.ok(layout.scroll[0] <= width && layout.scroll[1] <= height, `${name}: no scrolling: ${layout.scroll}`);
@@ -466,7 +483,7 @@ async function checkLayout(page, name) {
               `${name}: the buttons ${JSON.stringify(layout.panel)} stand below the canvas`);
   } else if (!layout.keypadShown) {
     // The whole page.
-    assert.ok(Math.abs(layout.canvas.w - width) < 0.5 && Math.abs(layout.canvas.h - height) < 0.5,
+    assert.ok(Math.abs(layout.canvas.w - width) < slack && Math.abs(layout.canvas.h - height) < slack,
               `${name}: without the keypad the canvas ${JSON.stringify(layout.canvas)} fills the page`);
   } else {
     assert.ok(inside(layout.keypad) && inside(layout.panel), `${name}: the keypad lies inside the viewport`);
@@ -475,12 +492,12 @@ async function checkLayout(page, name) {
     // The canvas takes all the page but the panel's strip.
     if (side) {
       free.w = width - layout.panel.w;
-      assert.ok(Math.abs(layout.canvas.w - free.w) < 0.5 && Math.abs(layout.canvas.h - height) < 0.5,
+      assert.ok(Math.abs(layout.canvas.w - free.w) < slack && Math.abs(layout.canvas.h - height) < slack,
                 `${name}: the canvas fills the page beside the keypad`);
     } else {
       free.h = height - layout.panel.h;
       assert.ok(layout.panel.y >= layout.canvas.h - 0.5, `${name}: the keypad is beside or below`);
-      assert.ok(Math.abs(layout.canvas.h - free.h) < 0.5 && Math.abs(layout.canvas.w - width) < 0.5,
+      assert.ok(Math.abs(layout.canvas.h - free.h) < slack && Math.abs(layout.canvas.w - width) < slack,
                 `${name}: the canvas fills the page above the keypad`);
     }
     const size = layout.keys[0].w;
@@ -517,20 +534,37 @@ async function checkLayout(page, name) {
 // A page at one size: a sale, then the layout, the screen's pixels against
 // the canvas's, and every digit read off the canvas.
 async function checkSize(browser, url, glyphs, figures, options) {
-  const { width, height, dpr, touch } = options;
-  const name = `${width}x${height}@${dpr}${touch ? '-touch' : ''}`;
+  const { width, height, dpr, touch, noDeviceBox } = options;
+  const name = `${width}x${height}@${dpr}${touch ? '-touch' : ''}${noDeviceBox ? '-no-device-box' : ''}`;
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: dpr,
                                              hasTouch: !!touch, isMobile: !!touch });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.addInitScript(stubAudio);
+  // An engine that does not report the device pixels of a box.
+  if (noDeviceBox) {
+    await page.addInitScript(() => Object.defineProperty(ResizeObserverEntry.prototype,
+                                                          'devicePixelContentBoxSize', { get: () => undefined }));
+  }
   await page.goto(url);
   await waitForStart(page);
   assert.equal(await page.isVisible(keypadKey('0')), !!touch,
                `${name}: the keypad shows by itself on a touch screen only`);
-  const expected = touch ? await runSale(page, name, tapAll, TAP_END_PRESENTATION)
-                         : await runSale(page, name);
+  // On a touch screen the presentation ends with a tap on the picture, or
+  // one on the keypad.
+  const expected = !touch ? await runSale(page, name)
+                   : dpr === 3 ? await runSale(page, name, tapAll, TAP_END_PRESENTATION)
+                   : await runSale(page, name, tapAll, TAP_PICTURE, tapPicture);
+  if (touch) {
+    // After the presentation a tap on the picture is nothing.
+    const taken = await page.evaluate(() => window.nusteligon.keysTaken);
+    const frames = await page.evaluate(() => window.nusteligon.frames);
+    await page.tap('#screen');
+    await page.waitForFunction((f) => window.nusteligon.frames > f + 5, frames);
+    assert.equal(await page.evaluate(() => window.nusteligon.keysTaken), taken,
+                 `${name}: a tap on the work screen's picture is no key`);
+  }
   const layout = await checkLayout(page, name);
   const canvas = await readCanvas(page);
   const fit = layout.picture;
@@ -555,6 +589,9 @@ const SIZES = {
   size_360x640_touch: { width: 360, height: 640, dpr: 1.5, touch: true },
   size_844x390_touch: { width: 844, height: 390, dpr: 3, touch: true },
   size_390x844_touch: { width: 390, height: 844, dpr: 3, touch: true },
+  size_412x915_touch: { width: 412, height: 915, dpr: 2.625, touch: true },
+  size_393x851_touch: { width: 393, height: 851, dpr: 2.75, touch: true },
+  size_412x915_touch_no_device_box: { width: 412, height: 915, dpr: 2.625, touch: true, noDeviceBox: true },
   size_600x450: { width: 600, height: 450, dpr: 1 },
   size_1920x947: { width: 1920, height: 947, dpr: 1 },
   size_1536x758: { width: 1536, height: 758, dpr: 1.25 },
@@ -982,8 +1019,9 @@ const STEPS = {
     await fromDisk.goto('file://' + path.resolve(siteDir, 'index.html'));
     await fromDisk.waitForFunction(() => window.nusteligon.failed, null, { timeout: 30000 });
     const said = await fromDisk.textContent('#report');
-    assert.match(said, /^Il programma non può partire in questo browser\.\nMotivo: nusteligon\.wasm non si può caricare/);
-    assert.match(said, /aprire invece nusteligon\.html/);
+    // The browser is not to blame: only a missing WebAssembly is said to be its.
+    assert.match(said, /^Il programma non può partire\.\nMotivo: nusteligon\.wasm non si può caricare/);
+    assert.match(said, /aprite invece nusteligon\.html/);
     assert.equal(await fromDisk.isVisible('#loading'), false);
     // Its link leads to the one-file page, beside it in the site folder,
     // which starts from disk.
@@ -998,22 +1036,27 @@ const STEPS = {
 
   async start_failures(t) {
     const { browser, url, figures } = t;
-    // Whatever keeps the program from starting is said, with its reason.
+    // Whatever keeps the program from starting is said, with its reason;
+    // the browser is named only when it is the cause.
+    const NOT_THE_BROWSER = /^Il programma non può partire\.\n/;
     const FAILURES = [
       ['the script cannot be loaded', (p) => p.route('**/nusteligon.js', (r) => r.abort()),
-       /Motivo: il file nusteligon\.js non si può caricare\./],
+       /Motivo: il file nusteligon\.js non si può caricare\./, NOT_THE_BROWSER],
       ['the WebAssembly cannot be fetched', (p) => p.route('**/nusteligon.wasm', (r) => r.abort()),
-       /Motivo: nusteligon\.wasm non si può caricare/],
+       /Motivo: nusteligon\.wasm non si può caricare/, NOT_THE_BROWSER],
+      ['the WebAssembly is missing (HTTP 404)',
+       (p) => p.route('**/nusteligon.wasm', (r) => r.fulfill({ status: 404, body: '' })),
+       /Motivo: nusteligon\.wasm non si può caricare \(nusteligon\.wasm: HTTP 404\)/, NOT_THE_BROWSER],
       ['the browser has no WebAssembly', (p) => p.addInitScript(() => { delete window.WebAssembly; }),
-       /Motivo: questo browser non esegue WebAssembly\./],
+       /Motivo: questo browser non esegue WebAssembly\./, /^Il programma non può partire in questo browser\./],
     ];
-    for (const [what, arrange, reason] of FAILURES) {
+    for (const [what, arrange, reason, heading] of FAILURES) {
       const failing = await browser.newPage();
       await arrange(failing);
       await failing.goto(url);
       await failing.waitForFunction(() => window.nusteligon.failed, null, { timeout: 30000 });
       const report = await failing.textContent('#report');
-      assert.match(report, /^Il programma non può partire in questo browser\./, what);
+      assert.match(report, heading, what);
       assert.match(report, reason, what);
       assert.equal(await failing.isVisible('#report'), true, what);
       assert.equal(await failing.isVisible('#loading'), false, what);

@@ -1,6 +1,6 @@
 // The one scaling rule of the window and the browser: where the picture
-// stands for every common screen, and that its pixels are the exact blocks,
-// the sharp blocks or the area averages they should be.
+// stands for every common screen, and that its pixels are the exact blocks
+// or the area coverage they should be.
 #include "platform/shared/picture/picture_fit.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +25,13 @@ constexpr int H = 480;
 using Picture = std::vector<unsigned char>;  // 640 x 480 x 3, rows from the top
 
 std::string Describe(const PictureFit& f) {
-  const char* names[] = {"Exact", "Sharp", "Area"};
+  const char* names[] = {"Exact", "Area"};
   return std::to_string(f.width) + "x" + std::to_string(f.height) + " at " + std::to_string(f.x) +
          "," + std::to_string(f.y) + " whole " + std::to_string(f.wholeScale) + " " +
          names[static_cast<int>(f.filter)];
 }
 
 constexpr FitFilter E = FitFilter::Exact;
-constexpr FitFilter S = FitFilter::Sharp;
 constexpr FitFilter A = FitFilter::Area;
 
 // Areas as the browser and the desktop report them, in CSS (logical) pixels,
@@ -43,55 +42,55 @@ TEST(PictureFit, CommonScreensAtCommonDensities) {
   const struct { int w, h, quarters; PictureFit want; } cases[] = {
       {320, 240, 4, {0, 0, 320, 240, 0, A}},       {320, 240, 5, {0, 0, 400, 300, 0, A}},
       {320, 240, 6, {0, 0, 480, 360, 0, A}},       {320, 240, 8, {0, 0, 640, 480, 1, E}},
-      {320, 240, 12, {0, 0, 960, 720, 1, S}},
+      {320, 240, 12, {0, 0, 960, 720, 1, A}},
       {360, 640, 4, {0, 185, 360, 270, 0, A}},     {360, 640, 5, {1, 232, 448, 336, 0, A}},
-      {360, 640, 6, {0, 277, 540, 405, 0, A}},     {360, 640, 8, {0, 370, 720, 540, 1, S}},
-      {360, 640, 12, {0, 555, 1080, 810, 1, S}},
-      {600, 450, 4, {0, 0, 600, 450, 0, A}},       {600, 450, 5, {1, 0, 748, 561, 1, S}},
-      {600, 450, 6, {0, 0, 900, 675, 1, S}},       {600, 450, 8, {0, 0, 1200, 900, 1, S}},
-      {600, 450, 12, {0, 0, 1800, 1350, 2, S}},
-      {640, 400, 4, {54, 0, 532, 399, 0, A}},      {640, 400, 5, {68, 1, 664, 498, 1, S}},
-      {640, 400, 6, {80, 0, 800, 600, 1, S}},      {640, 400, 8, {108, 1, 1064, 798, 1, S}},
-      {640, 400, 12, {160, 0, 1600, 1200, 2, S}},
-      {640, 480, 4, {0, 0, 640, 480, 1, E}},       {640, 480, 5, {0, 0, 800, 600, 1, S}},
-      {640, 480, 6, {0, 0, 960, 720, 1, S}},       {640, 480, 8, {0, 0, 1280, 960, 2, E}},
+      {360, 640, 6, {0, 277, 540, 405, 0, A}},     {360, 640, 8, {0, 370, 720, 540, 1, A}},
+      {360, 640, 12, {0, 555, 1080, 810, 1, A}},
+      {600, 450, 4, {0, 0, 600, 450, 0, A}},       {600, 450, 5, {1, 0, 748, 561, 1, A}},
+      {600, 450, 6, {0, 0, 900, 675, 1, A}},       {600, 450, 8, {0, 0, 1200, 900, 1, A}},
+      {600, 450, 12, {0, 0, 1800, 1350, 2, A}},
+      {640, 400, 4, {54, 0, 532, 399, 0, A}},      {640, 400, 5, {68, 1, 664, 498, 1, A}},
+      {640, 400, 6, {80, 0, 800, 600, 1, A}},      {640, 400, 8, {108, 1, 1064, 798, 1, A}},
+      {640, 400, 12, {160, 0, 1600, 1200, 2, A}},
+      {640, 480, 4, {0, 0, 640, 480, 1, E}},       {640, 480, 5, {0, 0, 800, 600, 1, A}},
+      {640, 480, 6, {0, 0, 960, 720, 1, A}},       {640, 480, 8, {0, 0, 1280, 960, 2, E}},
       {640, 480, 12, {0, 0, 1920, 1440, 3, E}},
-      {800, 600, 4, {0, 0, 800, 600, 1, S}},       {800, 600, 5, {0, 0, 1000, 750, 1, S}},
-      {800, 600, 6, {0, 0, 1200, 900, 1, S}},      {800, 600, 8, {0, 0, 1600, 1200, 2, S}},
-      {800, 600, 12, {0, 0, 2400, 1800, 3, S}},
-      {844, 390, 4, {162, 0, 520, 390, 0, A}},     {844, 390, 5, {203, 0, 648, 486, 1, S}},
-      {844, 390, 6, {243, 0, 780, 585, 1, S}},     {844, 390, 8, {324, 0, 1040, 780, 1, S}},
-      {844, 390, 12, {486, 0, 1560, 1170, 2, S}},
-      {1024, 768, 4, {0, 0, 1024, 768, 1, S}},     {1024, 768, 5, {0, 0, 1280, 960, 2, E}},
-      {1024, 768, 6, {0, 0, 1536, 1152, 2, S}},    {1024, 768, 8, {0, 0, 2048, 1536, 3, S}},
-      {1024, 768, 12, {0, 0, 3072, 2304, 4, S}},
-      {1280, 720, 4, {160, 0, 960, 720, 1, S}},    {1280, 720, 5, {200, 0, 1200, 900, 1, S}},
-      {1280, 720, 6, {240, 0, 1440, 1080, 2, S}},  {1280, 720, 8, {320, 0, 1920, 1440, 3, E}},
-      {1280, 720, 12, {480, 0, 2880, 2160, 4, S}},
-      {1280, 960, 4, {0, 0, 1280, 960, 2, E}},     {1280, 960, 5, {0, 0, 1600, 1200, 2, S}},
+      {800, 600, 4, {0, 0, 800, 600, 1, A}},       {800, 600, 5, {0, 0, 1000, 750, 1, A}},
+      {800, 600, 6, {0, 0, 1200, 900, 1, A}},      {800, 600, 8, {0, 0, 1600, 1200, 2, A}},
+      {800, 600, 12, {0, 0, 2400, 1800, 3, A}},
+      {844, 390, 4, {162, 0, 520, 390, 0, A}},     {844, 390, 5, {203, 0, 648, 486, 1, A}},
+      {844, 390, 6, {243, 0, 780, 585, 1, A}},     {844, 390, 8, {324, 0, 1040, 780, 1, A}},
+      {844, 390, 12, {486, 0, 1560, 1170, 2, A}},
+      {1024, 768, 4, {0, 0, 1024, 768, 1, A}},     {1024, 768, 5, {0, 0, 1280, 960, 2, E}},
+      {1024, 768, 6, {0, 0, 1536, 1152, 2, A}},    {1024, 768, 8, {0, 0, 2048, 1536, 3, A}},
+      {1024, 768, 12, {0, 0, 3072, 2304, 4, A}},
+      {1280, 720, 4, {160, 0, 960, 720, 1, A}},    {1280, 720, 5, {200, 0, 1200, 900, 1, A}},
+      {1280, 720, 6, {240, 0, 1440, 1080, 2, A}},  {1280, 720, 8, {320, 0, 1920, 1440, 3, E}},
+      {1280, 720, 12, {480, 0, 2880, 2160, 4, A}},
+      {1280, 960, 4, {0, 0, 1280, 960, 2, E}},     {1280, 960, 5, {0, 0, 1600, 1200, 2, A}},
       {1280, 960, 6, {0, 0, 1920, 1440, 3, E}},    {1280, 960, 8, {0, 0, 2560, 1920, 4, E}},
       {1280, 960, 12, {0, 0, 3840, 2880, 6, E}},
-      {1366, 768, 4, {171, 0, 1024, 768, 1, S}},   {1366, 768, 5, {213, 0, 1280, 960, 2, E}},
-      {1366, 768, 6, {256, 0, 1536, 1152, 2, S}},  {1366, 768, 8, {342, 0, 2048, 1536, 3, S}},
-      {1366, 768, 12, {513, 0, 3072, 2304, 4, S}},
-      {1536, 758, 4, {264, 1, 1008, 756, 1, S}},   {1536, 758, 5, {330, 1, 1260, 945, 1, S}},
-      {1536, 758, 6, {394, 0, 1516, 1137, 2, S}},  {1536, 758, 8, {526, 0, 2020, 1515, 3, S}},
-      {1536, 758, 12, {788, 0, 3032, 2274, 4, S}},
-      {1600, 900, 4, {200, 0, 1200, 900, 1, S}},   {1600, 900, 5, {250, 0, 1500, 1125, 2, S}},
-      {1600, 900, 6, {300, 0, 1800, 1350, 2, S}},  {1600, 900, 8, {400, 0, 2400, 1800, 3, S}},
-      {1600, 900, 12, {600, 0, 3600, 2700, 5, S}},
-      {1920, 947, 4, {330, 1, 1260, 945, 1, S}},   {1920, 947, 5, {412, 0, 1576, 1182, 2, S}},
-      {1920, 947, 6, {494, 0, 1892, 1419, 2, S}},  {1920, 947, 8, {658, 0, 2524, 1893, 3, S}},
-      {1920, 947, 12, {986, 0, 3788, 2841, 5, S}},
-      {1920, 1080, 4, {240, 0, 1440, 1080, 2, S}}, {1920, 1080, 5, {300, 0, 1800, 1350, 2, S}},
-      {1920, 1080, 6, {360, 0, 2160, 1620, 3, S}}, {1920, 1080, 8, {480, 0, 2880, 2160, 4, S}},
-      {1920, 1080, 12, {720, 0, 4320, 3240, 6, S}},
-      {2560, 1440, 4, {320, 0, 1920, 1440, 3, E}}, {2560, 1440, 5, {400, 0, 2400, 1800, 3, S}},
-      {2560, 1440, 6, {480, 0, 2880, 2160, 4, S}}, {2560, 1440, 8, {640, 0, 3840, 2880, 6, E}},
+      {1366, 768, 4, {171, 0, 1024, 768, 1, A}},   {1366, 768, 5, {213, 0, 1280, 960, 2, E}},
+      {1366, 768, 6, {256, 0, 1536, 1152, 2, A}},  {1366, 768, 8, {342, 0, 2048, 1536, 3, A}},
+      {1366, 768, 12, {513, 0, 3072, 2304, 4, A}},
+      {1536, 758, 4, {264, 1, 1008, 756, 1, A}},   {1536, 758, 5, {330, 1, 1260, 945, 1, A}},
+      {1536, 758, 6, {394, 0, 1516, 1137, 2, A}},  {1536, 758, 8, {526, 0, 2020, 1515, 3, A}},
+      {1536, 758, 12, {788, 0, 3032, 2274, 4, A}},
+      {1600, 900, 4, {200, 0, 1200, 900, 1, A}},   {1600, 900, 5, {250, 0, 1500, 1125, 2, A}},
+      {1600, 900, 6, {300, 0, 1800, 1350, 2, A}},  {1600, 900, 8, {400, 0, 2400, 1800, 3, A}},
+      {1600, 900, 12, {600, 0, 3600, 2700, 5, A}},
+      {1920, 947, 4, {330, 1, 1260, 945, 1, A}},   {1920, 947, 5, {412, 0, 1576, 1182, 2, A}},
+      {1920, 947, 6, {494, 0, 1892, 1419, 2, A}},  {1920, 947, 8, {658, 0, 2524, 1893, 3, A}},
+      {1920, 947, 12, {986, 0, 3788, 2841, 5, A}},
+      {1920, 1080, 4, {240, 0, 1440, 1080, 2, A}}, {1920, 1080, 5, {300, 0, 1800, 1350, 2, A}},
+      {1920, 1080, 6, {360, 0, 2160, 1620, 3, A}}, {1920, 1080, 8, {480, 0, 2880, 2160, 4, A}},
+      {1920, 1080, 12, {720, 0, 4320, 3240, 6, A}},
+      {2560, 1440, 4, {320, 0, 1920, 1440, 3, E}}, {2560, 1440, 5, {400, 0, 2400, 1800, 3, A}},
+      {2560, 1440, 6, {480, 0, 2880, 2160, 4, A}}, {2560, 1440, 8, {640, 0, 3840, 2880, 6, E}},
       {2560, 1440, 12, {960, 0, 5760, 4320, 9, E}},
-      {3840, 2160, 4, {480, 0, 2880, 2160, 4, S}}, {3840, 2160, 5, {600, 0, 3600, 2700, 5, S}},
-      {3840, 2160, 6, {720, 0, 4320, 3240, 6, S}}, {3840, 2160, 8, {960, 0, 5760, 4320, 9, E}},
-      {3840, 2160, 12, {1440, 0, 8640, 6480, 13, S}},
+      {3840, 2160, 4, {480, 0, 2880, 2160, 4, A}}, {3840, 2160, 5, {600, 0, 3600, 2700, 5, A}},
+      {3840, 2160, 6, {720, 0, 4320, 3240, 6, A}}, {3840, 2160, 8, {960, 0, 5760, 4320, 9, E}},
+      {3840, 2160, 12, {1440, 0, 8640, 6480, 13, A}},
   };
   // clang-format on
   for (const auto& c : cases) {
@@ -158,43 +157,31 @@ std::vector<unsigned char> Scaled(const Picture& p, const PictureFit& fit) {
 }
 
 // The filters worked out again in floating point, straight from their
-// definitions: the linear sample of the whole-number blow-up at the device
-// pixel's centre, and the average over the area the device pixel covers.
-double SharpAxis(int o, int out, int whole, int source, int& a, int& b) {
-  const double prescaled = static_cast<double>(source) * whole;
-  const double u = std::clamp((o + 0.5) * prescaled / out - 0.5, 0.0, prescaled - 1);
-  const double i = std::floor(u);
-  a = static_cast<int>(i) / whole;
-  b = static_cast<int>(std::min(i + 1, prescaled - 1)) / whole;
-  return u - i;
+// definitions: the block a device pixel lies in at a whole scale, and
+// otherwise the average of the light of the picture pixels it covers, each
+// weighted by the area it covers, with sRGB's own transfer curve.
+double Light(double level) {
+  const double c = level / 255;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Level(double light) {
+  const double c = light <= 0.0031308 ? light * 12.92 : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+  return c * 255;
 }
 
 double Reference(const Picture& p, const PictureFit& fit, int ox, int oy, int channel) {
   auto at = [&](int x, int y) { return static_cast<double>(p[(y * W + x) * 3 + channel]); };
-  switch (fit.filter) {
-    case FitFilter::Exact:
-      return at(ox / fit.wholeScale, oy / fit.wholeScale);
-    case FitFilter::Sharp: {
-      int x0, x1, y0, y1;
-      const double fx = SharpAxis(ox, fit.width, fit.wholeScale, W, x0, x1);
-      const double fy = SharpAxis(oy, fit.height, fit.wholeScale, H, y0, y1);
-      return (1 - fy) * ((1 - fx) * at(x0, y0) + fx * at(x1, y0)) +
-             fy * ((1 - fx) * at(x0, y1) + fx * at(x1, y1));
-    }
-    case FitFilter::Area: {
-      const double sx = static_cast<double>(W) / fit.width,
-                   sy = static_cast<double>(H) / fit.height;
-      const double left = ox * sx, right = (ox + 1) * sx, top = oy * sy, bottom = (oy + 1) * sy;
-      double sum = 0;
-      for (int y = static_cast<int>(top); y < H && y < bottom; ++y) {
-        const double wy = std::min<double>(y + 1, bottom) - std::max<double>(y, top);
-        for (int x = static_cast<int>(left); x < W && x < right; ++x)
-          sum += wy * (std::min<double>(x + 1, right) - std::max<double>(x, left)) * at(x, y);
-      }
-      return sum / (sx * sy);
-    }
+  if (fit.width == W * fit.wholeScale) return at(ox / fit.wholeScale, oy / fit.wholeScale);
+  const double sx = static_cast<double>(W) / fit.width, sy = static_cast<double>(H) / fit.height;
+  const double left = ox * sx, right = (ox + 1) * sx, top = oy * sy, bottom = (oy + 1) * sy;
+  double sum = 0;
+  for (int y = static_cast<int>(top); y < H && y < bottom; ++y) {
+    const double wy = std::min<double>(y + 1, bottom) - std::max<double>(y, top);
+    for (int x = static_cast<int>(left); x < W && x < right; ++x)
+      sum += wy * (std::min<double>(x + 1, right) - std::max<double>(x, left)) * Light(at(x, y));
   }
-  return 0;
+  return Level(sum / (sx * sy));
 }
 
 // Areas that give each filter at scales from a quarter to above three.
@@ -230,9 +217,10 @@ TEST(PictureFit, PixelsAreTheFiltersOwn) {
         for (int c = 0; c < 3; ++c)
           worst = std::max(worst, std::fabs(out[(static_cast<size_t>(y) * fit.width + x) * 4 + c] -
                                             Reference(noise, fit, x, y, c)));
-    // Rounding to a level (half a level), and for the linear filter its
-    // weights' steps of 1/256 on each axis (under one level more).
-    EXPECT_LE(worst, fit.filter == FitFilter::Sharp ? 1.5 : 0.5 + 1e-9) << Describe(fit);
+    // Rounding to a level (half a level), and the light's steps of 1/65535
+    // (up to a twentieth of a level more, near black). Nearest-neighbour or
+    // linear filtering miss by tens of levels on this picture.
+    EXPECT_LE(worst, 0.55 + 1e-3) << Describe(fit);
   }
 }
 

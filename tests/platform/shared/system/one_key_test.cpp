@@ -9,21 +9,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace nus {
 namespace {
 
 // A pseudo-terminal whose far end stands on standard input for the test.
+// A build sandbox may have none to give (no devpts mounted): the tests are
+// skipped, saying so, rather than failed.
 class OneKeyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master_, 0);
-    ASSERT_EQ(grantpt(master_), 0);
-    ASSERT_EQ(unlockpt(master_), 0);
-    const int slave = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave, 0);
+    if (master_ < 0) GTEST_SKIP() << "no pseudo-terminal here: posix_openpt: " << std::strerror(errno);
+    if (grantpt(master_) != 0 || unlockpt(master_) != 0)
+      GTEST_SKIP() << "no pseudo-terminal here: grantpt/unlockpt: " << std::strerror(errno);
+    const char* name = ptsname(master_);
+    const int slave = name ? open(name, O_RDWR | O_NOCTTY) : -1;
+    if (slave < 0)
+      GTEST_SKIP() << "no pseudo-terminal here: cannot open " << (name ? name : "its far end")
+                   << ": " << std::strerror(errno);
     savedStdin_ = dup(STDIN_FILENO);
     ASSERT_GE(dup2(slave, STDIN_FILENO), 0);
     close(slave);

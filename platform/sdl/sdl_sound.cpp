@@ -1,0 +1,134 @@
+#include "platform/sdl/sdl_sound.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "platform/shared/pc/bell_tone.h"
+
+namespace nus {
+
+static_assert(BELL_SAMPLES == static_cast<int>(BELL_RATE * BELL_SECONDS));
+
+void FillBellTone(int16_t (&samples)[BELL_SAMPLES]) {
+  const double half = BELL_RATE / BELL_HZ / 2;
+  for (int i = 0; i < BELL_SAMPLES; ++i) {
+    const int edge = std::min(i, BELL_SAMPLES - 1 - i);
+    const double ramp = edge < BELL_RAMP ? static_cast<double>(edge) / BELL_RAMP : 1.0;
+    const int sign = static_cast<long>(std::floor(i / half)) % 2 ? -1 : 1;
+    samples[i] = static_cast<int16_t>(sign * BELL_LEVEL * ramp);
+  }
+}
+
+namespace {
+
+// The sound libraries SDL tries in turn write their complaints to standard
+// error when the machine has no sound card; they go nowhere while the device
+// is looked for, but for no longer than this: the program's own messages
+// must not be lost behind a search that hangs.
+constexpr long long QUIET_MS = 3000;
+
+enum class Search { NotStarted, Running, Done };
+
+std::atomic<Search> State{Search::NotStarted};
+std::atomic<SDL_AudioDeviceID> Device{0};
+int16_t Tone[BELL_SAMPLES];
+
+std::mutex QuietLock;
+int SavedError = -1;  // standard error while it goes nowhere, else -1
+long long QuietSince = 0;
+
+long long MonotonicMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+void Quieten() {
+  std::lock_guard<std::mutex> hold(QuietLock);
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && nowhere >= 0 && dup2(nowhere, STDERR_FILENO) >= 0) {
+    SavedError = saved;
+    QuietSince = MonotonicMs();
+  } else if (saved >= 0) {
+    close(saved);
+  }
+  if (nowhere >= 0) close(nowhere);
+}
+
+// Standard error back, by whichever side comes first: the search when it
+// ends, or the window's thread when the search has gone on too long.
+void SpeakAgain(bool onlyWhenLate) {
+  std::lock_guard<std::mutex> hold(QuietLock);
+  if (SavedError < 0) return;
+  if (onlyWhenLate && MonotonicMs() - QuietSince < QUIET_MS) return;
+  dup2(SavedError, STDERR_FILENO);
+  close(SavedError);
+  SavedError = -1;
+}
+
+void LookForDevice() {
+  SDL_AudioDeviceID device = 0;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SDL_AudioSpec want{};
+    want.freq = BELL_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device) SDL_PauseAudioDevice(device, 0);
+  }
+  SpeakAgain(false);
+  Device.store(device);
+  State.store(Search::Done);
+}
+
+}  // namespace
+
+void StartSound() {
+  if (State.load() != Search::NotStarted) {
+    SpeakAgain(true);
+    return;
+  }
+  FillBellTone(Tone);
+  State.store(Search::Running);
+  Quieten();
+  // Never joined while it runs: a search that hangs ends with the process.
+  std::thread(LookForDevice).detach();
+}
+
+void RingBell() {
+  const SDL_AudioDeviceID device = State.load() == Search::Done ? Device.load() : 0;
+  if (!device) return;
+  // Queued, so the call does not wait; a beep already waiting is enough.
+  if (SDL_GetQueuedAudioSize(device) >= sizeof Tone) return;
+  SDL_QueueAudio(device, Tone, sizeof Tone);
+}
+
+bool StopSound() {
+  switch (State.load()) {
+    case Search::NotStarted:
+      return true;
+    case Search::Running:
+      SpeakAgain(false);
+      return false;
+    case Search::Done:
+      break;
+  }
+  if (const SDL_AudioDeviceID device = Device.exchange(0)) SDL_CloseAudioDevice(device);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  State.store(Search::NotStarted);
+  return true;
+}
+
+}  // namespace nus
