@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "frontend/system_console.h"
 #include "platform/shared/system/redirected_input.h"
-#include "platform/shared/stdio_host.h"
 #if NUS_HAVE_SDL
 #include "platform/sdl/sdl_host.h"
 #endif
@@ -42,7 +42,7 @@ void KeysFromTheScreensTerminal() {
 #endif
 
 std::unique_ptr<Host> NoDisplay(const HostOptions& options, const std::string& reason) {
-  return std::make_unique<StdioHost>(options, reason);
+  return MakeReportHost(options, reason);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "frontend/host_select.h"
 #include "frontend/options.h"
+#include "frontend/system_console.h"
 #include "platform/shared/text/user_text.h"
 
 namespace {
@@ -24,6 +25,7 @@ int StdoutWritten() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  nus::UseTheSystemConsole();
   const nus::ParsedOptions parsed = nus::ParseOptions(argc, argv);
   switch (parsed.outcome) {
     case nus::OptionsOutcome::Help:

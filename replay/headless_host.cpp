@@ -16,7 +16,7 @@ bool HeadlessHost::EnterDisplay() {
   return true;
 }
 
-void HeadlessHost::Present(const GraphicsSurface& surface) { presenter_.Take(surface); }
+void HeadlessHost::Present(const GraphicsSurface& surface) { presenter_.HandOver(surface); }
 
 uint64_t HeadlessHost::ClockHundredths() const {
   // PIT_HZ ticks last exactly TICK_DIVISOR seconds. Split into such periods

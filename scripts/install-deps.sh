@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are
 # missing; safe to run again. Uses sudo only when not already root.
-# Usage: scripts/install-deps.sh [run|test]
-#   run   what building and running the programs needs
-#   test  that, and the tools of the tests (the default)
+# Usage: scripts/install-deps.sh [run|windows|test]
+#   run      what building and running the programs needs
+#   windows  that, and what scripts/build-windows.sh needs
+#   test     all of that, and the tools of the tests (the default)
 set -euo pipefail
 mode=${1:-test}
 
@@ -21,7 +22,7 @@ run_packages=(
 # the Debian source package's build and the check that it repeats; the
 # screen reader the browser page is tried with (Orca, speaking through
 # speech-dispatcher over AT-SPI in a D-Bus session of its own) and espeak-ng,
-# whose Italian voice times its sentences.
+# whose Italian voice times its sentences; wine, to run the Windows programs.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick tmux dbus-daemon
@@ -31,11 +32,18 @@ test_packages=(
   g++-s390x-linux-gnu qemu-user g++-i686-linux-gnu
   debhelper diffoscope-minimal
   orca speech-dispatcher at-spi2-core dbus python3-pyatspi espeak-ng
+  wine wine64
+)
+# The Windows build: MinGW-w64, the icon's packer and reader, the ZIP, and
+# dpkg-source to unpack SDL2's Debian source package.
+windows_packages=(
+  g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 icoutils zip unzip dpkg-dev
 )
 case "$mode" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  windows) packages=("${run_packages[@]}" "${windows_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|windows|test]" >&2; exit 2 ;;
 esac
 if [ -n "${NUS_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$NUS_EXTRA_PACKAGES"

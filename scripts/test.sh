@@ -3,7 +3,9 @@
 # test: the release build, and the whole suite again under AddressSanitizer
 # and UBSan, then a bounded fuzz run. The browser build's tools (emscripten,
 # chromium, firefox-esr, webkit2gtk-driver and the npm packages that drive
-# them) are installed too, so the browser tests run rather than skip. The last line says whether everything passed, or which
+# them) are installed too, so the browser tests run rather than skip; so are
+# MinGW-w64 and wine, so the release suite cross-builds the Windows programs
+# (build/release/windows, SDL2's build kept there) and runs them under wine. The last line says whether everything passed, or which
 # step failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -15,7 +15,7 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
-#include <poll.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +26,7 @@
 #include <ctime>
 
 #include "console/failure.h"
+#include "platform/sdl/sdl_desktops.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_view.h"
@@ -54,13 +55,18 @@ constexpr int DEFAULT_REFRESH_HZ = 60;
 constexpr int SESSION_BUS_WAIT_MS = 2000;
 
 bool IsDesktopDriver(const char* driver) {
-  return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+  for (const Desktop& desktop : Desktops())
+    if (driver && std::strcmp(driver, desktop.driver) == 0) return true;
+  return false;
 }
 
 bool EnvSet(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
 }
+
+// A desktop whose display the environment names, or the system's only one.
+bool DesktopNamed(const Desktop& desktop) { return !desktop.variable || EnvSet(desktop.variable); }
 
 // Wall-clock microseconds, for the timing trace only (the shipped program
 // names it only in branches it leaves out, which clang would warn of).
@@ -106,7 +112,8 @@ class SdlHost final : public Host {
   void RestoreDisplay() override;
 
  private:
-  void Service();
+  // Handles the events that came in since, then draws a frame that is due.
+  void CatchUp();
   void Handle(const SDL_Event& event);
   void ShowFrame();
   void SetFullscreen(bool on);
@@ -268,7 +275,7 @@ void SdlHost::RestoreDisplay() {
 }
 
 void SdlHost::Present(const GraphicsSurface& surface) {
-  presenter_.Take(surface);
+  presenter_.HandOver(surface);
   keysInSurface_ = keysDelivered_;
 }
 
@@ -278,21 +285,20 @@ KeyRead SdlHost::ReadKey(KeyCode& key) {
     // While no byte has come yet (a pipe), the window still refreshes and
     // answers its close button.
     return ReadRedirectedKeyAtFrameRate(
-        key, [this] { Service(); }, [this] { return presenter_.MillisecondsToNextFrame(); });
+        key, [this] { CatchUp(); }, [this] { return presenter_.MillisecondsToNextFrame(); });
   }
-  Service();
+  CatchUp();
   if (!keys_.Pop(key)) {
     // Rest until a key comes or the next refresh is due, whichever is first.
-    // On X the wait is on the connection itself (see sdl_x11.cpp); Service
+    // On X the wait is on the connection itself (see sdl_x11.cpp); CatchUp
     // has just emptied Xlib's queue, so nothing waits unseen behind it.
     if (xFd_ >= 0) {
-      pollfd p{xFd_, POLLIN, 0};
-      poll(&p, 1, presenter_.MillisecondsToNextFrame());
+      WaitForXInput(xFd_, presenter_.MillisecondsToNextFrame());
     } else {
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, presenter_.MillisecondsToNextFrame())) Handle(event);
     }
-    Service();
+    CatchUp();
     if (!keys_.Pop(key)) return KeyRead::None;
   }
   ++keysDelivered_;
@@ -300,11 +306,11 @@ KeyRead SdlHost::ReadKey(KeyCode& key) {
 }
 
 TimeOfDay SdlHost::Now() {
-  if (window_) Service();
+  if (window_) CatchUp();
   return RealTimeOfDay();
 }
 
-void SdlHost::Service() {
+void SdlHost::CatchUp() {
   SDL_Event event;
   while (window_ && SDL_PollEvent(&event)) Handle(event);
   if (window_ && presenter_.Due()) ShowFrame();
@@ -445,7 +451,7 @@ void SdlHost::Bell() {
 // it, and libwayland would say so itself in English on standard error: the
 // reason, in the program's words, or empty.
 static std::string WaylandLacksItsFolder(const char* variable) {
-  if (std::strcmp(variable, "WAYLAND_DISPLAY") != 0) return {};
+  if (!variable || std::strcmp(variable, "WAYLAND_DISPLAY") != 0) return {};
   const char* display = std::getenv(variable);
   const char* folder = std::getenv("XDG_RUNTIME_DIR");
   if (!display || display[0] == '/' || (folder && folder[0] == '/')) return {};
@@ -453,7 +459,8 @@ static std::string WaylandLacksItsFolder(const char* variable) {
 }
 
 bool WindowCanOpen(std::string& whyNot) {
-  if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
+  const auto desktops = Desktops();
+  if (std::none_of(desktops.begin(), desktops.end(), DesktopNamed)) {
     whyNot = "né DISPLAY né WAYLAND_DISPLAY sono impostate";
     return false;
   }
@@ -472,24 +479,20 @@ bool WindowCanOpen(std::string& whyNot) {
       return false;
     }
   } else {
-    // Only the desktops the environment names, X first as SDL itself does.
-    // Left to itself SDL would go on to a driver without a desktop, and the
-    // reason there is no window (a display that does not answer) would be lost.
-    const struct {
-      const char* driver;
-      const char* variable;
-      const char* name;
-    } desktops[] = {{"x11", "DISPLAY", "il display X"},
-                    {"wayland", "WAYLAND_DISPLAY", "il compositore Wayland"}};
+    // Only the desktops the environment names (sdl_desktops.h). Left to
+    // itself SDL would go on to a driver without a desktop, and the reason
+    // there is no window (a display that does not answer) would be lost.
     bool started = false;
-    for (const auto& desktop : desktops) {
-      if (!EnvSet(desktop.variable)) continue;
+    for (const Desktop& desktop : desktops) {
+      if (!DesktopNamed(desktop)) continue;
       const std::string named =
-          std::string(desktop.variable) + "=" + EscapedText(std::getenv(desktop.variable), 60);
+          desktop.variable ? " " + std::string(desktop.variable) + "=" +
+                                 EscapedText(std::getenv(desktop.variable), 60)
+                           : std::string();
       if (!whyNot.empty()) whyNot += "; ";
       const std::string lacking = WaylandLacksItsFolder(desktop.variable);
       if (!lacking.empty()) {
-        whyNot += std::string(desktop.name) + " " + named + " " + lacking;
+        whyNot += std::string(desktop.name) + named + " " + lacking;
         continue;
       }
       // Over an SDL_VIDEODRIVER left empty, which SDL would read as "any".
@@ -498,7 +501,7 @@ bool WindowCanOpen(std::string& whyNot) {
         started = true;
         break;
       }
-      whyNot += std::string(desktop.name) + " " + named +
+      whyNot += std::string(desktop.name) + named +
                 " non risponde (SDL: " + EscapedText(SDL_GetError(), 200) + ")";
     }
     if (!started) {
@@ -514,11 +517,12 @@ bool WindowCanOpen(std::string& whyNot) {
     SDL_Quit();
     return false;
   }
-  // X11 has a window framebuffer of its own that takes rectangle updates; SDL
-  // would otherwise put an OpenGL texture behind the window, which on a
-  // machine without a graphics card means a software renderer costing a
-  // hundred megabytes and a core. Wayland has no such framebuffer.
-  if (std::strcmp(driver, "x11") == 0) {
+  // X11 (and Windows, through GDI) has a window framebuffer of its own that
+  // takes rectangle updates; SDL would otherwise put an OpenGL texture behind
+  // the window, which on a machine without a graphics card means a software
+  // renderer costing a hundred megabytes and a core. Wayland has no such
+  // framebuffer.
+  if (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "windows") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ReportBrokenXConnection();
   }

@@ -1,17 +1,12 @@
 #include "platform/sdl/sdl_sound.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
-#include <mutex>
-#include <thread>
 
+#include "platform/sdl/quiet_error.h"
 #include "platform/shared/pc/bell_tone.h"
 
 namespace nus {
@@ -34,7 +29,7 @@ namespace {
 // error when the machine has no sound card; they go nowhere while the device
 // is looked for, but for no longer than this: the program's own messages
 // must not be lost behind a search that hangs.
-constexpr long long QUIET_MS = 3000;
+constexpr Uint64 QUIET_MS = 3000;
 
 enum class Search { NotStarted, Running, Done };
 
@@ -42,42 +37,31 @@ std::atomic<Search> State{Search::NotStarted};
 std::atomic<SDL_AudioDeviceID> Device{0};
 int16_t Tone[BELL_SAMPLES];
 
-std::mutex QuietLock;
+// SDL's own thread and lock, so that the search runs the same on every
+// system SDL runs on.
+SDL_mutex* QuietLock = nullptr;
 int SavedError = -1;  // standard error while it goes nowhere, else -1
-long long QuietSince = 0;
-
-long long MonotonicMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
+Uint64 QuietSince = 0;
 
 void Quieten() {
-  std::lock_guard<std::mutex> hold(QuietLock);
-  std::fflush(stderr);
-  const int saved = dup(STDERR_FILENO);
-  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved >= 0 && nowhere >= 0 && dup2(nowhere, STDERR_FILENO) >= 0) {
-    SavedError = saved;
-    QuietSince = MonotonicMs();
-  } else if (saved >= 0) {
-    close(saved);
-  }
-  if (nowhere >= 0) close(nowhere);
+  SDL_LockMutex(QuietLock);
+  SavedError = SendErrorNowhere();
+  QuietSince = SDL_GetTicks64();
+  SDL_UnlockMutex(QuietLock);
 }
 
 // Standard error back, by whichever side comes first: the search when it
 // ends, or the window's thread when the search has gone on too long.
 void SpeakAgain(bool onlyWhenLate) {
-  std::lock_guard<std::mutex> hold(QuietLock);
-  if (SavedError < 0) return;
-  if (onlyWhenLate && MonotonicMs() - QuietSince < QUIET_MS) return;
-  dup2(SavedError, STDERR_FILENO);
-  close(SavedError);
-  SavedError = -1;
+  SDL_LockMutex(QuietLock);
+  if (SavedError >= 0 && (!onlyWhenLate || SDL_GetTicks64() - QuietSince >= QUIET_MS)) {
+    BringErrorBack(SavedError);
+    SavedError = -1;
+  }
+  SDL_UnlockMutex(QuietLock);
 }
 
-void LookForDevice() {
+int LookForDevice(void*) {
   SDL_AudioDeviceID device = 0;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{};
@@ -91,6 +75,7 @@ void LookForDevice() {
   SpeakAgain(false);
   Device.store(device);
   State.store(Search::Done);
+  return 0;
 }
 
 }  // namespace
@@ -101,10 +86,18 @@ void StartSound() {
     return;
   }
   FillBellTone(Tone);
+  if (!QuietLock && !(QuietLock = SDL_CreateMutex())) {
+    State.store(Search::Done);  // no device, for good: every beep silent
+    return;
+  }
   State.store(Search::Running);
   Quieten();
   // Never joined while it runs: a search that hangs ends with the process.
-  std::thread(LookForDevice).detach();
+  SDL_Thread* search = SDL_CreateThread(LookForDevice, "nus-sound", nullptr);
+  if (search)
+    SDL_DetachThread(search);
+  else
+    LookForDevice(nullptr);
 }
 
 void RingBell() {

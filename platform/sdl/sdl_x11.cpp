@@ -18,6 +18,7 @@
 #include <SDL.h>
 
 #if NUS_SDL_X11
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -146,6 +147,16 @@ int XConnectionFd(SDL_Window* window) {
 #else
   (void)window;
   return -1;
+#endif
+}
+
+void WaitForXInput(int fd, int milliseconds) {
+#if NUS_SDL_X11
+  pollfd p{fd, POLLIN, 0};
+  poll(&p, 1, milliseconds);
+#else
+  (void)fd;
+  (void)milliseconds;
 #endif
 }
 

@@ -11,6 +11,9 @@ namespace nus {
 // other drivers or when built without Xlib.
 int XConnectionFd(SDL_Window* window);
 
+// Waits at most the given milliseconds for input on that connection.
+void WaitForXInput(int fd, int milliseconds);
+
 // False only on X with no window manager running (a kiosk started by xinit
 // with the program alone): nobody then acts on a request for full screen,
 // and the host has to cover the screen itself. True on other drivers (a

@@ -25,7 +25,7 @@ void Presenter::Stop() {
   pending_ = false;
 }
 
-void Presenter::Take(const GraphicsSurface& surface) {
+void Presenter::HandOver(const GraphicsSurface& surface) {
   surface_ = &surface;
   pending_ = true;
 }
@@ -58,8 +58,8 @@ void Presenter::Shown() {
   if (pacing_.period > 0) shownSlot_ = Slot(pacing_.clock());
 }
 
-ShownPicture& Presenter::Picture() {
-  if (!picture_) picture_ = std::make_unique<ShownPicture>();
+PictureOnView& Presenter::Picture() {
+  if (!picture_) picture_ = std::make_unique<PictureOnView>();
   return *picture_;
 }
 
@@ -67,7 +67,7 @@ const uint8_t* Presenter::PictureRgb() { return Picture().Rgb(); }
 
 FitRect Presenter::ShowInto(const DeviceBuffer& buffer, bool wholeNumbersOnly) {
   if (!surface_) return {0, 0, 0, 0};
-  ShownPicture& picture = Picture();
+  PictureOnView& picture = Picture();
   const PictureFit fit = FitPicture(buffer.width, buffer.height, wholeNumbersOnly);
   if (fit != fit_) whole_ = true;
   fit_ = fit;

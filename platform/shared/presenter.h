@@ -1,6 +1,6 @@
 // How a frame reaches the eye, the same in every host. The road of a frame:
 //   1. The core draws into Surface and hands it over before it waits on a
-//      key or the clock (HandOverSurface -> Host::Present -> Take).
+//      key or the clock (HandOverSurface -> Host::Present -> HandOver).
 //   2. When the host next services its display it asks Due(): something was
 //      handed over (or the display lost its picture) and the pacing rule
 //      lets a frame go out (one per period of the host's clock).
@@ -19,7 +19,7 @@
 
 #include "console/text_screen.h"
 #include "platform/shared/picture/picture_fit.h"
-#include "platform/shared/picture/shown_picture.h"
+#include "platform/shared/picture/picture_on_view.h"
 
 namespace nus {
 
@@ -57,7 +57,7 @@ class Presenter {
   void Stop();
 
   // Host::Present: the surface changed and is to be shown at the next frame.
-  void Take(const GraphicsSurface& surface);
+  void HandOver(const GraphicsSurface& surface);
   // The display lost what it showed (exposed, resized, back from a stop):
   // the next frame redraws all of it.
   void RedrawWhole();
@@ -100,7 +100,7 @@ class Presenter {
 
  private:
   long long Slot(long long now) const { return (now - origin_) / pacing_.period; }
-  ShownPicture& Picture();
+  PictureOnView& Picture();
 
   FramePacing pacing_;
   long long origin_ = 0;
@@ -113,7 +113,7 @@ class Presenter {
   PictureFit fit_{};
   // Made at first use: a text host needs neither, a pixel host only the
   // first, the replay tool only the second.
-  std::unique_ptr<ShownPicture> picture_;
+  std::unique_ptr<PictureOnView> picture_;
   std::unique_ptr<GraphicsSurface> presented_;
 };
 

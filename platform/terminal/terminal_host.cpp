@@ -95,7 +95,7 @@ struct HandlerShared {
   // back; cleared by LeaveScreen, Suspend and GiveTerminalBack.
   volatile sig_atomic_t screenTaken = 0;
   // The size is to be asked again and all redrawn: set by the SIGWINCH and
-  // SIGCONT handlers and by Suspend; cleared by Service.
+  // SIGCONT handlers and by Suspend; cleared by CatchUp.
   volatile sig_atomic_t resized = 0;
   // SIGTSTP came while the screen was taken: set by its handler; cleared by
   // Suspend, which the next service calls.
@@ -407,7 +407,7 @@ class TerminalHost final : public Host {
   TerminalHost& operator=(const TerminalHost&) = delete;
 
   bool EnterDisplay() override;
-  void Present(const GraphicsSurface& surface) override { presenter_.Take(surface); }
+  void Present(const GraphicsSurface& surface) override { presenter_.HandOver(surface); }
   KeyRead ReadKey(KeyCode& key) override;
   TimeOfDay Now() override;
   void Bell() override;
@@ -420,10 +420,14 @@ class TerminalHost final : public Host {
   void SetInputModes();
   void SetUpColours();
   void ClearIfNoAlternateScreen();
-  void Service();
+  // Handles what came in since (a resize, a stop asked for, keys), then
+  // draws a frame that is due.
+  void CatchUp();
   void DrainKeys();
   void DrainKeysFromCurses();
-  void Take(int status, wint_t value);
+  // One input curses gave: a key, or a byte the terminal would have turned
+  // into a signal, or the answer to the host's status question.
+  void HandleInput(int status, wint_t value);
   void Suspend();
   void PlaceScreen();
   void DrawFrame();
@@ -529,7 +533,7 @@ void TerminalHost::SetInputModes() {
     cbreak();
   } else {
     // Raw: Ctrl+S / Ctrl+Q do nothing to the flow, and Ctrl+C and Ctrl+Z
-    // arrive as bytes, which Take turns into the signals the terminal
+    // arrive as bytes, which HandleInput turns into the signals the terminal
     // would have sent.
     raw();
     interruptByte_ = SpecialByte(Shared.outSaved, VINTR);
@@ -666,19 +670,19 @@ KeyRead TerminalHost::ReadKey(KeyCode& key) {
     // While no byte has come yet (a pipe), the screen still follows at its
     // frame rate.
     return ReadRedirectedKeyAtFrameRate(
-        key, [this] { Service(); }, [this] { return presenter_.MillisecondsToNextFrame(); });
+        key, [this] { CatchUp(); }, [this] { return presenter_.MillisecondsToNextFrame(); });
   }
-  Service();
+  CatchUp();
   if (keys_.Pop(key)) return KeyRead::Key;
   // Rest until a key comes or the next frame is due, whichever is first.
   pollfd p{STDIN_FILENO, POLLIN, 0};
   if (poll(&p, 1, presenter_.MillisecondsToNextFrame()) > 0) WatchForHangUp(p);
-  Service();
+  CatchUp();
   return keys_.Pop(key) ? KeyRead::Key : KeyRead::None;
 }
 
 TimeOfDay TerminalHost::Now() {
-  if (screen_) Service();
+  if (screen_) CatchUp();
   return RealTimeOfDay();
 }
 
@@ -692,7 +696,7 @@ void TerminalHost::Bell() {
   std::fflush(stdout);
 }
 
-void TerminalHost::Service() {
+void TerminalHost::CatchUp() {
   if (Shared.suspendWanted) Suspend();
   if (Shared.resized) {
     Shared.resized = 0;
@@ -739,11 +743,11 @@ void TerminalHost::DrainKeysFromCurses() {
       status = nextStatus;
       value = next;
     }
-    Take(status, value);
+    HandleInput(status, value);
   }
 }
 
-void TerminalHost::Take(int status, wint_t value) {
+void TerminalHost::HandleInput(int status, wint_t value) {
   if (status == KEY_CODE_YES && value == KEY_RESIZE) return;
   if (status == KEY_CODE_YES && value == STATUS_ANSWER_KEY) {
     budget_.Answered();

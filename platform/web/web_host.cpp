@@ -73,7 +73,7 @@ bool WebHost::EnterDisplay() {
 
 void WebHost::Present(const GraphicsSurface& surface) {
   // Painted at the display's next refresh: the browser shows nothing before.
-  presenter_.Take(surface);
+  presenter_.HandOver(surface);
 }
 
 void WebHost::TakeKey(const KeyCode& key) {

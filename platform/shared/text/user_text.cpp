@@ -36,7 +36,9 @@ std::string ItalianErrorText(int error) {
     const char* text;
   } TEXTS[] = {
       {ENOSPC, "spazio esaurito sul dispositivo"},
+#ifdef EDQUOT  // not on Windows
       {EDQUOT, "quota del disco superata"},
+#endif
       {EFBIG, "file troppo grande"},
       {EIO, "errore di ingresso/uscita"},
       {EPIPE, "chi leggeva l'uscita l'ha chiusa"},

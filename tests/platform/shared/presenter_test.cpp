@@ -55,7 +55,7 @@ TEST_P(Pacing, OneFrameAPeriodAndOnlyWhatWasHandedOver) {
       case Act::Wait:
         break;
       case Act::Take:
-        presenter.Take(Drawn);
+        presenter.HandOver(Drawn);
         break;
       case Act::ShowIfDue:
         if (presenter.Due()) presenter.Shown();
@@ -116,7 +116,7 @@ TEST(Presenter, AHostWaitsForInputUntilTheNextFrameIsDue) {
   const long long start = FakeNow;
   Presenter presenter(FramePacing{0, FakeClock});
   presenter.Start(PERIOD);
-  presenter.Take(Drawn);
+  presenter.HandOver(Drawn);
   presenter.Shown();
   FakeNow = start + PERIOD / 4;
   EXPECT_EQ(presenter.MillisecondsToNextFrame(), 13);  // 12.5 ms, rounded up
@@ -131,7 +131,7 @@ TEST(Presenter, WithoutPacingEveryFrameGoesOutAtOnce) {
   presenter.Start();
   EXPECT_FALSE(presenter.Due());
   for (int frame = 0; frame < 3; ++frame) {
-    presenter.Take(Drawn);
+    presenter.HandOver(Drawn);
     EXPECT_TRUE(presenter.Due());
     presenter.Shown();
     EXPECT_FALSE(presenter.Due());
@@ -159,7 +159,7 @@ TEST(Presenter, ScalesTheWholePictureFirstThenOnlyWhatChanged) {
   Presenter presenter;  // every frame at once: this test is about pixels
   presenter.Start();
   Fill(1);  // blue
-  presenter.Take(Drawn);
+  presenter.HandOver(Drawn);
   // 1400 x 960: the picture at twice its size, 60 pixels of bars each side.
   Device device(1400, 960);
   const FitRect first = presenter.ShowInto(device.Lend());
@@ -177,7 +177,7 @@ TEST(Presenter, ScalesTheWholePictureFirstThenOnlyWhatChanged) {
   // One pixel changes: only the few device pixels around its 2 x 2 block
   // are written and flushed.
   Drawn.pixels[100][200] = 14;
-  presenter.Take(Drawn);
+  presenter.HandOver(Drawn);
   std::memset(device.bytes.data(), 0x77, device.bytes.size());
   const FitRect second = presenter.ShowInto(device.Lend());
   EXPECT_LE(second.x, 60 + 400);
@@ -190,12 +190,12 @@ TEST(Presenter, ScalesTheWholePictureFirstThenOnlyWhatChanged) {
   EXPECT_EQ(device.At(1000, 700)[0], 0x77) << "a pixel far from it is not written";
 
   // Nothing changes: nothing is written, nothing to flush.
-  presenter.Take(Drawn);
+  presenter.HandOver(Drawn);
   EXPECT_EQ(presenter.ShowInto(device.Lend()).width, 0);
 
   // The buffer changes size: all of it again, by the new fit.
   Device smaller(640, 480);
-  presenter.Take(Drawn);
+  presenter.HandOver(Drawn);
   const FitRect resized = presenter.ShowInto(smaller.Lend());
   EXPECT_EQ(resized.width, 640);
   EXPECT_EQ(resized.height, 480);
@@ -217,7 +217,7 @@ TEST(Presenter, ACaptureSeesOnlyWhatWasHandedOver) {
   const GraphicsSurface& blank = presenter.Presented();
   EXPECT_EQ(blank.pixels[0][0], 0);
   EXPECT_EQ(blank.cells[0][0].standing, 0);
-  presenter.Take(Drawn);
+  presenter.HandOver(Drawn);
   EXPECT_EQ(presenter.Presented().pixels[479][639], 4);
   EXPECT_EQ(presenter.Presented().cells[0][0].character, 'A');
   // Drawn on since, not handed over again: the capture keeps the frame shown.

@@ -14,10 +14,10 @@ struct PictureSpan {
   int x0, y0, x1, y1;
 };
 
-class ShownPicture {
+class PictureOnView {
  public:
   // Nothing on view yet: the first update takes the whole picture.
-  ShownPicture();
+  PictureOnView();
 
   // Brings the copy up to date with the surface and returns the rectangle
   // that changed since the last update (all of it when `whole`: a window or

@@ -1,17 +1,17 @@
-#include "platform/shared/picture/shown_picture.h"
+#include "platform/shared/picture/picture_on_view.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace nus {
 
-ShownPicture::ShownPicture() {
+PictureOnView::PictureOnView() {
   // No colour index is 255, so every pixel differs from the first frame.
   std::memset(index_, 0xFF, sizeof index_);
   std::memset(rgb_, 0, sizeof rgb_);
 }
 
-PictureSpan ShownPicture::Update(const GraphicsSurface& surface, bool whole) {
+PictureSpan PictureOnView::Update(const GraphicsSurface& surface, bool whole) {
   // The work screen redraws every amount on every pass, but from one frame
   // to the next mostly only the flashing address changes.
   PictureSpan span{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
