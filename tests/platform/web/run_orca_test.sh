@@ -38,6 +38,12 @@ if ! flock -w 600 9; then
   echo "the screen reader test of another build tree still runs after ten minutes" >&2
   exit 1
 fi
+# A build tree whose test takes no lock yet: its Orca (known by the debug
+# file this test gives it) is waited for too.
+for _ in $(seq 600); do
+  pgrep -u "$(id -u)" -f -- '--debug-file=.*/web-orca-[a-z]*/run/orca-debug.txt' >/dev/null || break
+  sleep 1
+done
 if pgrep -u "$(id -u)" -x orca >/dev/null; then
   skip "an Orca of this user is running already"
 fi
