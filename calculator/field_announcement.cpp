@@ -162,7 +162,16 @@ size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, ch
   }
 
   const int row = FieldCursor.row, column = FieldCursor.column;
-  if (!spoken.known || row != spoken.row || column != spoken.column) {
+  const bool moved = !spoken.known || row != spoken.row || column != spoken.column;
+  const AmountFieldPair figures = FieldsOf(AmountTable[row]);
+  const AmountFieldPair due = FieldsOf(TotalsTable[TOTAL_CHANGE_DUE]);
+  const AmountFieldPair rest = FieldsOf(AmountTable[ROW_C2]);
+  // A key that changed nothing said (Tab, a refused digit, which beeps)
+  // gives no sentence: the last one still holds.
+  if (!moved && SameFields(figures, spoken.figures) && SameFields(due, spoken.change) &&
+      (row != ROW_C1 || SameFields(rest, spoken.stillToGive)))
+    return 0;
+  if (moved) {
     const LineWords field = WordsOfScreenRow(AMOUNT_SCREEN_ROW[row]);
     w.Put(field.label);
     w.Put(", ");
@@ -174,9 +183,7 @@ size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, ch
   // The change due said on its own, short, as soon as it moves, and early:
   // the next key cuts off what is left of the sentence. Then the typed
   // figure stands alone, the other currency's left out.
-  const AmountFieldPair due = FieldsOf(TotalsTable[TOTAL_CHANGE_DUE]);
   const bool dueMoved = spoken.known && !SameFields(due, spoken.change);
-  const AmountFieldPair figures = FieldsOf(AmountTable[row]);
   if (dueMoved && spoken.row == row && spoken.column == column) {
     PutFigure(w, figures, column);
   } else {
@@ -191,12 +198,12 @@ size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, ch
     w.Put(".");
   }
   // Change given in part on C1: what C2 is left to give.
-  const AmountFieldPair rest = FieldsOf(AmountTable[ROW_C2]);
   if (spoken.known && row == ROW_C1 && !SameFields(rest, spoken.stillToGive)) {
     w.Put(" Ancora da dare, C2: ");
     PutFigures(w, rest, column);
     w.Put(".");
   }
+  spoken.figures = figures;
   spoken.change = due;
   spoken.stillToGive = rest;
   spoken.row = row;

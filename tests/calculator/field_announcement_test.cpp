@@ -31,9 +31,12 @@ struct Case {
 };
 
 const Case CASES[] = {
+    // The fresh screen again, and a key that changes nothing on it: nothing
+    // new to say.
+    {"", ""},
+    {"C", ""},
     // The same field as on the fresh screen: its figures alone, the new
     // figure's currency first.
-    {"", "0,00 euro, 0 lire."},
     {"5", "0,05 euro, 97 lire."},
     {"{RIGHT}1", "A, importo da pagare, in lire: 1 lira, 0,00 euro."},
     // Another field: its name first.
@@ -63,9 +66,8 @@ TEST(FieldAnnouncement, SaysTheActiveFieldAndTheChangeWhenItMoves) {
     EXPECT_EQ(Describe(spoken), "A, importo da pagare, in euro: 0,00 euro, 0 lire.");
     RunScript(std::string("x") + c.keys);
     EXPECT_EQ(Describe(spoken), c.said);
-    // Said once: the same screen again gives the figures alone.
-    const std::string again = Describe(spoken);
-    EXPECT_EQ(again.find(':'), std::string::npos) << again;
+    // Said once: the same screen again gives nothing new to say.
+    EXPECT_EQ(Describe(spoken), "");
   }
 }
 
@@ -102,8 +104,8 @@ TEST(FieldAnnouncement, SaysTheHelpPageTurnedAndItsText) {
     EXPECT_EQ(said.find("  "), std::string::npos) << said;
     EXPECT_GT(said.size(), 60u) << said;
   }
-  // The same page again is not read again: the field is.
-  EXPECT_EQ(Describe(spoken).rfind("Istruzioni", 0), std::string::npos);
+  // The same page is not read again.
+  EXPECT_EQ(Describe(spoken), "");
 }
 
 TEST(FieldAnnouncement, SaysNothingWhileTheFormIsNotShowing) {

@@ -837,6 +837,37 @@ const STEPS = {
                  `${((m1.task - m0.task) / wall / floorBusy).toFixed(2)}`);
   },
 
+  // A user who asked the system for less motion: the maker's address holds
+  // one colour on the work screen instead of flashing.
+  async less_motion(t) {
+    const page = await t.browser.newPage({ viewport: { width: 1280, height: 960 },
+                                           reducedMotion: 'reduce' });
+    await page.addInitScript(stubAudio);
+    await page.goto(t.url);
+    await waitForStart(page);
+    await pressAll(page, END_PRESENTATION);
+    await page.waitForFunction(() => document.getElementById('spoken').textContent.startsWith('A, '),
+                               null, { timeout: 20000 });
+    const address = (rgba) => {
+      const seen = new Set();
+      for (let y = FLASHING.y0; y < FLASHING.y1; ++y) {
+        for (let x = FLASHING.x0; x < FLASHING.x1; ++x) {
+          const i = (y * WIDTH + x) * 4;
+          seen.add((rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]);
+        }
+      }
+      return [...seen].sort((a, b) => a - b).join(',');
+    };
+    const first = address(await readPicture(page));
+    assert.equal(first.split(',').length, 2, `the address in one colour on black: ${first}`);
+    for (let i = 0; i < 5; ++i) {
+      const frames = await page.evaluate(() => window.nusteligon.frames);
+      await page.waitForFunction((n) => window.nusteligon.frames > n + 3, frames);
+      assert.equal(address(await readPicture(page)), first, 'the address keeps its colour');
+    }
+    await page.close();
+  },
+
   async refused_digit(t) {
     const { page } = await t.openDesk();
     await runSale(page, 'sale');
