@@ -94,8 +94,8 @@ const LevelOfLinear& Encoder() {
 // pixel. Both axes together give each device pixel as the light of
 // sum(wy * sum(wx * p)) / (ACROSS_TOTAL * DOWN_TOTAL).
 struct Axis {
-  int source = 0;  // picture pixels along the axis
-  int out = -1;    // device pixels along the axis
+  int source = 0;          // picture pixels along the axis
+  int out = -1;            // device pixels along the axis
   std::vector<int> begin;  // taps of device pixel o: begin[o] .. begin[o + 1]
   std::vector<int> tapSource;
   std::vector<uint32_t> tapWeight;
@@ -294,7 +294,8 @@ void ScaleArea(const unsigned char* rgb, int ox0, int oy0, int ox1, int oy1, uns
           continue;
         }
         constexpr uint32_t half = ACROSS_TOTAL / 2;
-        StorePixel(line + ox * 4, level[(RowLight(top, source, weight, taps, 0) + half) / ACROSS_TOTAL],
+        StorePixel(line + ox * 4,
+                   level[(RowLight(top, source, weight, taps, 0) + half) / ACROSS_TOTAL],
                    level[(RowLight(top, source, weight, taps, 1) + half) / ACROSS_TOTAL],
                    level[(RowLight(top, source, weight, taps, 2) + half) / ACROSS_TOTAL], order);
         continue;
