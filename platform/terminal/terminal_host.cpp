@@ -23,7 +23,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -268,15 +267,6 @@ Description CheckDescription(const char* termName) {
   return markable ? Description::Usable : Description::NoWayToMark;
 }
 
-// Whether two descriptors are the same terminal: the terminal's answers come
-// back on the keyboard's side only when the keys come from it.
-bool SameTerminal(int a, int b) {
-  struct stat sa {
-  }, sb{};
-  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) &&
-         sa.st_rdev == sb.st_rdev;
-}
-
 // The locale variable that decides the character set (the first one set of
 // LC_ALL, LC_CTYPE and LANG), for the command that works.
 const char* CharacterSetVariable() {
@@ -487,15 +477,16 @@ bool TerminalHost::EnterDisplay() {
   // Keys from another terminal than the screen's (nusteligon < /dev/pts/3):
   // curses sets the modes of the screen's terminal only, so the keys'
   // terminal is set to take one key at a time too, and put back at the end.
-  if (!redirected_ && isatty(STDIN_FILENO) && !SameTerminal(STDIN_FILENO, Shared.outFd))
-    EnterOneKeyMode();
+  const bool keysHere = !redirected_ && KeysFromOutputTerminal();
+  if (!redirected_ && isatty(STDIN_FILENO) && !keysHere) EnterOneKeyMode();
   SetUpColours();
   RecordRestoreBytes();
   Shared.screenTaken = 1;
   PlaceScreen();
   presenter_.Start();
-  // Frames go no faster than the terminal takes them (link_budget.h).
-  budget_ = LinkBudget(!redirected_ && SameTerminal(STDIN_FILENO, Shared.outFd));
+  // Frames go no faster than the terminal takes them (link_budget.h). Its
+  // answers come back on the keys' side, so only when the keys come from it.
+  budget_ = LinkBudget(keysHere);
   if (budget_.Asking() && define_key(STATUS_ANSWER, STATUS_ANSWER_KEY) == OK)
     Ask();
   else
