@@ -414,7 +414,6 @@ class TerminalHost final : public Host {
   // draws a frame that is due.
   void CatchUp();
   void DrainKeys();
-  void DrainKeysFromCurses();
   // One input curses gave: a key, or a byte the terminal would have turned
   // into a signal, or the answer to the host's status question.
   void HandleInput(int status, wint_t value);
@@ -717,13 +716,7 @@ void TerminalHost::CatchUp() {
 }
 
 void TerminalHost::DrainKeys() {
-  // A key lost to a full type-ahead buffer beeps, as on the PC.
   const unsigned lostBefore = keys_.lost;
-  DrainKeysFromCurses();
-  if (keys_.lost != lostBefore) Bell();
-}
-
-void TerminalHost::DrainKeysFromCurses() {
   wint_t value = 0;
   int status;
   // Keys after a Ctrl+Z wait until the program is back.
@@ -745,6 +738,8 @@ void TerminalHost::DrainKeysFromCurses() {
     }
     HandleInput(status, value);
   }
+  // A key lost to a full type-ahead buffer beeps, as on the PC.
+  if (keys_.lost != lostBefore) Bell();
 }
 
 void TerminalHost::HandleInput(int status, wint_t value) {
