@@ -482,12 +482,10 @@ bool TerminalHost::EnterDisplay() {
   PlaceScreen();
   presenter_.Start();
   // Frames go no faster than the terminal takes them (link_budget.h). Its
-  // answers come back on the keys' side, so only when the keys come from it.
-  budget_ = LinkBudget(keysHere);
-  if (budget_.Asking() && define_key(STATUS_ANSWER, STATUS_ANSWER_KEY) == OK)
-    Ask();
-  else
-    budget_ = LinkBudget(false);
+  // answers come back on the keys' side, so only when the keys come from it,
+  // and only when curses can be taught to read them.
+  budget_ = LinkBudget(keysHere && define_key(STATUS_ANSWER, STATUS_ANSWER_KEY) == OK);
+  if (budget_.Asking()) Ask();
   return true;
 }
 
