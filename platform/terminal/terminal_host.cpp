@@ -2,12 +2,13 @@
 // character shows it, a cell holding graphics shows a 2 x 2 block character.
 // Curses does the terminal descriptions, the key sequences and the minimal
 // output; this file paces it (only changed cells, at most about 60 frames a
-// second, resting in the key wait between frames) and makes sure the
-// terminal is handed back as it was, whichever way the program ends or
-// pauses: ESC, the end of redirected keys, Ctrl+C, Ctrl+\, any signal whose
-// default is to end the process, and Ctrl+Z (handed back while stopped, taken
-// again and redrawn on return). On a terminal without an alternate screen
-// what was drawn is cleared before the terminal is handed back.
+// second and none before the terminal has taken the last, resting in the key
+// wait between frames) and makes sure the terminal is handed back as it
+// was, whichever way the program ends or pauses: ESC, the end of redirected
+// keys, Ctrl+C, Ctrl+\, any signal whose default is to end the process, and
+// Ctrl+Z (handed back while stopped, taken again and redrawn on return). On
+// a terminal without an alternate screen what was drawn is cleared before
+// the terminal is handed back.
 #include "platform/terminal/terminal_host.h"
 
 #define NCURSES_WIDECHAR 1
