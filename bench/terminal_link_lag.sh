@@ -36,7 +36,11 @@ wait_for() {
 start=$(now_us)
 wait_for 0 NUSTELIGON >/dev/null || true
 tm send-keys -t t x
-if ! wait_for 34 versione >/dev/null; then echo "$rate B/s: no work screen within $limit s"; exit 1; fi
+# The work screen's last line, with the download address.
+if ! wait_for 34 nusteligon.example >/dev/null; then
+  echo "$rate B/s: no work screen within $limit s"
+  exit 1
+fi
 echo "$rate B/s: work screen drawn $(since "$start") s after the start"
 sleep 5
 for pair in 7:0.07 8:0.78 9:7.89; do
