@@ -110,7 +110,11 @@ void PutHelpPage(BoundedText& w, int page) {
   w.Put(".");
   bool blank = true;  // a blank is owed before the next word
   for (const char* line : HELP_PAGES[page - 1]) {
-    const std::string_view words = Trimmed(line);
+    std::string_view words = Trimmed(line);
+    // A hyphen right after a letter at the row's end: the word goes on at
+    // the start of the next row, with no blank between.
+    const bool broken = words.size() > 1 && words.back() == '-' && words[words.size() - 2] != ' ';
+    if (broken) words.remove_suffix(1);
     for (size_t i = 0; i < words.size(); ++i) {
       const uint8_t c = static_cast<uint8_t>(words[i]);
       const bool leader = c == '.' && i + 2 < words.size() && words[i + 1] == '.' &&
@@ -120,16 +124,12 @@ void PutHelpPage(BoundedText& w, int page) {
         while (i + 1 < words.size() && (words[i + 1] == ' ' || (leader && words[i + 1] == '.'))) ++i;
         continue;
       }
-      const bool broken = c == '-' && i + 1 == words.size() && i > 0 && words[i - 1] != ' ';
-      if (broken) break;
       if (blank) w.Put(" ");
       blank = false;
       char utf8[4];
       w.Put(std::string_view(utf8, static_cast<size_t>(Cp437ToUtf8(c, utf8))));
     }
-    if (!words.empty() && !(words.size() > 1 && words.back() == '-' &&
-                            words[words.size() - 2] != ' '))
-      blank = true;
+    if (!words.empty() && !broken) blank = true;
   }
 }
 
