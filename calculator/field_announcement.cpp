@@ -117,11 +117,12 @@ void PutHelpPage(BoundedText& w, int page) {
     if (broken) words.remove_suffix(1);
     for (size_t i = 0; i < words.size(); ++i) {
       const uint8_t c = static_cast<uint8_t>(words[i]);
-      const bool leader = c == '.' && i + 2 < words.size() && words[i + 1] == '.' &&
-                          words[i + 2] == '.';
+      const bool leader =
+          c == '.' && i + 2 < words.size() && words[i + 1] == '.' && words[i + 2] == '.';
       if (c == ' ' || leader) {
         blank = true;
-        while (i + 1 < words.size() && (words[i + 1] == ' ' || (leader && words[i + 1] == '.'))) ++i;
+        while (i + 1 < words.size() && (words[i + 1] == ' ' || (leader && words[i + 1] == '.')))
+          ++i;
         continue;
       }
       if (blank) w.Put(" ");
@@ -152,8 +153,8 @@ size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, ch
   if (!FormOnScreen(shown)) return 0;
   BoundedText w{out, ANNOUNCEMENT_CAPACITY - 1};
 
-  const bool turnedPage = HelpPage != spoken.helpPage && HelpPage >= 1 &&
-                          HelpPage <= HELP_PAGE_COUNT;
+  const bool turnedPage =
+      HelpPage != spoken.helpPage && HelpPage >= 1 && HelpPage <= HELP_PAGE_COUNT;
   spoken.helpPage = HelpPage;
   if (turnedPage) {
     PutHelpPage(w, HelpPage);

@@ -105,7 +105,8 @@ bool ReplacingFile::PutInPlace() {
 }
 
 bool ReplacingFile::RenameOverTarget() {
-  if (!MoveFileExA(named_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveFileExA(named_.c_str(), path_.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     errno_ = ErrnoOf(GetLastError());
     return false;
   }
