@@ -185,7 +185,7 @@ size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, ch
   // the next key cuts off what is left of the sentence. Then the typed
   // figure stands alone, the other currency's left out.
   const bool dueMoved = spoken.known && !SameFields(due, spoken.change);
-  if (dueMoved && spoken.row == row && spoken.column == column) {
+  if (dueMoved && !moved) {
     PutFigure(w, figures, column);
   } else {
     PutFigures(w, figures, column);
