@@ -23,8 +23,9 @@ const path = require('node:path');
 const { chromium } = require(path.join(__dirname, '..', 'tests', 'platform', 'web', 'node_modules',
                                        'playwright-core'));
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+                '.wasm': 'application/wasm', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
 
 function serve(dir) {
   const counts = { requests: 0, bytes: 0, files: [] };
