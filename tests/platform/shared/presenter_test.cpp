@@ -29,7 +29,7 @@ void Fill(uint8_t colour) {
 
 // One step of a host's life on the pacing clock, and whether a frame is due
 // after it.
-enum class Act { Wait, HandOver, ShowIfDue, RedrawWhole, Hold, Stop };
+enum class Act { Wait, HandOver, ShowIfDue, RedrawWhole, Stop };
 struct Step {
   double at;  // clock reading, in periods from the start
   Act act;
@@ -62,9 +62,6 @@ TEST_P(Pacing, OneFrameAPeriodAndOnlyWhatWasHandedOver) {
         break;
       case Act::RedrawWhole:
         presenter.RedrawWhole();
-        break;
-      case Act::Hold:
-        presenter.HoldUntil(FakeNow + 3 * PERIOD);
         break;
       case Act::Stop:
         presenter.Stop();
@@ -100,13 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {0.5, Act::RedrawWhole, false},
                     {1.0, Act::Wait, true},
                     {1.0, Act::ShowIfDue, false}}},
-        PacingCase{"a held output gets no frame until the hold is over",
-                   {{0, Act::HandOver, true},
-                    {0, Act::ShowIfDue, false},
-                    {0.5, Act::HandOver, false},
-                    {0.5, Act::Hold, false},
-                    {2.0, Act::Wait, false},
-                    {3.5, Act::Wait, true}}},
         PacingCase{"a display given back has nothing due",
                    {{0, Act::HandOver, true},
                     {0.5, Act::Stop, false},
@@ -124,8 +114,6 @@ TEST(Presenter, AHostWaitsForInputUntilTheNextFrameIsDue) {
   EXPECT_EQ(presenter.MillisecondsToNextFrame(), 13);  // 12.5 ms, rounded up
   FakeNow = start + PERIOD - 10;
   EXPECT_EQ(presenter.MillisecondsToNextFrame(), 1);  // never 0: a wait, not a spin
-  presenter.HoldUntil(start + 3 * PERIOD);
-  EXPECT_EQ(presenter.MillisecondsToNextFrame(), 34);  // the hold, not the next period
 }
 
 TEST(Presenter, WithoutPacingEveryFrameGoesOutAtOnce) {
