@@ -77,7 +77,7 @@ void WebHost::Present(const GraphicsSurface& surface) {
 }
 
 void WebHost::TakeKey(const KeyCode& key) {
-  queue_.Push(key);
+  if (!queue_.Push(key)) Bell();
   nus_web_key_arrived();
 }
 

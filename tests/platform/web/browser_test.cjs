@@ -33,7 +33,7 @@ const workDir = path.join(baseWorkDir, stepName);
 fs.mkdirSync(workDir, { recursive: true });
 
 const { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, keypadKey, sendInGroups, runReplay,
-        comparePicture, startServer: serve } = require('./common.cjs');
+        comparePicture, startServer: serve, mainThreadMeter } = require('./common.cjs');
 
 // Keys as Playwright names them, and as the replay script writes them.
 const END_PRESENTATION = [['x', 'x']];
@@ -784,13 +784,7 @@ const STEPS = {
     const { page } = await t.openDesk();
     await runSale(page, 'sale');
     // Idle on the work screen: how busy the tab is while nothing happens.
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send('Performance.enable');
-    const metric = async () => {
-      const { metrics } = await cdp.send('Performance.getMetrics');
-      const get = (n) => metrics.find((m) => m.name === n).value;
-      return { task: get('TaskDuration'), script: get('ScriptDuration'), t: get('Timestamp') };
-    };
+    const metric = await mainThreadMeter(page);
     const textUpdates0 = await page.evaluate(() => window.nusteligon.textUpdates);
     const idleFrames0 = await page.evaluate(() => window.nusteligon.frames);
     const m0 = await metric();
@@ -817,13 +811,7 @@ const STEPS = {
       };
       tick();
     });
-    const floorCdp = await floorPage.context().newCDPSession(floorPage);
-    await floorCdp.send('Performance.enable');
-    const floorMetric = async () => {
-      const { metrics } = await floorCdp.send('Performance.getMetrics');
-      const get = (n) => metrics.find((m) => m.name === n).value;
-      return { task: get('TaskDuration'), t: get('Timestamp') };
-    };
+    const floorMetric = await mainThreadMeter(floorPage);
     const f0 = await floorMetric();
     await floorPage.waitForTimeout(5000);
     const f1 = await floorMetric();
