@@ -51,7 +51,7 @@ std::unique_ptr<Host> SelectHost(const HostOptions& options) {
   std::string noWindow;
 #if NUS_HAVE_SDL
   if (options.choice != HostChoice::Terminal) {
-    if (WindowCanOpen(noWindow)) return MakeSdlHost(options);
+    if (WindowCanOpen(noWindow)) return MakeSdlHost(options, MakeReportHost);
   }
 #else
   noWindow =

@@ -37,6 +37,9 @@ struct OptionSpec {
   int usageGroup;         // options sharing a group other than 0 exclude each other: "[a | b]"
   bool windowOnly;        // means something only to the window: refused with --terminal
   const char* help;       // the help's line for it, in Italian
+  // The line in the Windows program's help, where what is true there differs
+  // (it has no terminal host); nullptr: the same line.
+  const char* windowsHelp = nullptr;
 };
 
 // In the order the usage and the help give them, and the man page and the
@@ -45,7 +48,8 @@ inline constexpr OptionSpec OPTION_TABLE[] = {
     {OPT_WINDOW, 0, "window", nullptr, 1, false,
      "solo la finestra; se non si apre, spiega perché ed esce"},
     {OPT_TERMINAL, 0, "terminal", nullptr, 1, false,
-     "solo il terminale (almeno 80 colonne per 60 righe)"},
+     "solo il terminale (almeno 80 colonne per 60 righe)",
+     "questa versione per Windows non ha il terminale: esce con 1"},
     {OPT_FULLSCREEN, 0, "fullscreen", nullptr, 0, true,
      "finestra a schermo intero (Alt+Invio lo attiva e lo toglie)"},
     {OPT_SCALE, 0, "scale", "N", 0, true,
@@ -95,7 +99,11 @@ std::string OptionTitle(const OptionSpec& option);
 // The usage, wrapped within `width` columns, each line ending in '\n'.
 std::string UsageText(size_t width);
 
-// The help's list of options, one line for each.
-std::string OptionLines();
+// The systems whose programs' helps differ: the Windows one has neither the
+// terminal host nor POSIX's signals.
+enum class HelpSystem { Posix, Windows };
+
+// The help's list of options, one line for each, as the system's help says.
+std::string OptionLines(HelpSystem system = HelpSystem::Posix);
 
 }  // namespace nus

@@ -170,14 +170,16 @@ std::string UsageText(size_t width) {
   return text;
 }
 
-std::string OptionLines() {
+std::string OptionLines(HelpSystem system) {
   // The titles in a column wide enough for the longest, two blanks after it.
   size_t column = 0;
   for (const OptionSpec& o : OPTION_TABLE) column = std::max(column, OptionTitle(o).size());
   std::string lines;
   for (const OptionSpec& o : OPTION_TABLE) {
     const std::string title = OptionTitle(o);
-    lines += "  " + title + std::string(column + 2 - title.size(), ' ') + o.help + "\n";
+    const bool own = system == HelpSystem::Windows && o.windowsHelp;
+    lines += "  " + title + std::string(column + 2 - title.size(), ' ') +
+             (own ? o.windowsHelp : o.help) + "\n";
   }
   return lines;
 }
@@ -189,29 +191,48 @@ void PrintUsageAndPointer(std::FILE* out) {
   std::fputs("Per l'elenco delle opzioni: nusteligon --help\n", out);
 }
 
-void PrintHelp(std::FILE* out) {
-  PrintUsage(out);
-  std::fputs(
+std::string HelpText(HelpSystem system) {
+  const bool windows = system == HelpSystem::Windows;
+  std::string text = UsageText(HELP_WIDTH);
+  text +=
       "\n"
       "Assistente di cassa per il passaggio dalla lira all'euro (1936,27 lire per\n"
       "euro): si battono il prezzo, i contanti ricevuti e il resto dato, in euro o\n"
-      "in lire, e il programma mostra ogni importo anche nell'altra valuta, il resto\n"
-      "dovuto e i totali. Senza opzioni apre una finestra sul desktop; senza desktop\n"
-      "usa il terminale, se l'uscita standard è un terminale. Se l'ingresso standard\n"
-      "viene da un file, da una pipe o da un socket, i tasti si leggono da lì, un\n"
-      "byte per tasto.\n"
-      "\n",
-      out);
-  std::fputs(OptionLines().c_str(), out);
-  std::fputs(
+      "in lire, e il programma mostra ogni importo anche nell'altra valuta, il resto\n";
+  // Without a desktop the POSIX program goes on to the terminal; the Windows
+  // one has none to go on to.
+  text += windows
+              ? "dovuto e i totali. Senza opzioni apre una finestra sul desktop; se non si\n"
+                "apre, spiega perché ed esce (questa versione non ha il terminale). Se\n"
+                "l'ingresso standard viene da un file, da una pipe o da un socket, i tasti si\n"
+                "leggono da lì, un byte per tasto.\n"
+              : "dovuto e i totali. Senza opzioni apre una finestra sul desktop; senza desktop\n"
+                "usa il terminale, se l'uscita standard è un terminale. Se l'ingresso standard\n"
+                "viene da un file, da una pipe o da un socket, i tasti si leggono da lì, un\n"
+                "byte per tasto.\n";
+  text += "\n";
+  text += OptionLines(system);
+  text +=
       "\n"
       "Tasti: cifre, frecce, C (azzera il campo), Backspace (cancella l'ultima\n"
       "cifra), I (istruzioni), R (ricomincia), ESC (esce dal programma).\n"
       "Stato di uscita: 0 con ESC, con la chiusura della finestra o alla fine dei\n"
-      "tasti da file; 1 se nessuno schermo si apre o se uno schermo smette di\n"
-      "funzionare; 2 per opzioni errate; 128 + n se il programma viene terminato\n"
-      "dal segnale n.\n",
-      out);
+      "tasti da file; 1 se nessuno schermo si apre o se uno schermo smette di\n";
+  // Windows ends a program by no signal number.
+  text += windows ? "funzionare; 2 per opzioni errate.\n"
+                  : "funzionare; 2 per opzioni errate; 128 + n se il programma viene terminato\n"
+                    "dal segnale n.\n";
+  return text;
+}
+
+void PrintHelp(std::FILE* out) {
+  // The help of this system's own program.
+#ifdef _WIN32
+  constexpr HelpSystem system = HelpSystem::Windows;
+#else
+  constexpr HelpSystem system = HelpSystem::Posix;
+#endif
+  std::fputs(HelpText(system).c_str(), out);
 }
 
 }  // namespace nus

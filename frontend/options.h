@@ -32,8 +32,11 @@ ParsedOptions ParseOptions(int argc, char* const* argv);
 // 80-column terminal, with the last column to spare.
 inline constexpr size_t HELP_WIDTH = 79;
 
-// The full help (for --help); the usage; the usage and a pointer to --help,
-// for after a problem.
+// The full help as the given system's program gives it (see HelpSystem).
+std::string HelpText(HelpSystem system);
+
+// The full help (for --help), as this system's program gives it; the usage;
+// the usage and a pointer to --help, for after a problem.
 void PrintHelp(std::FILE* out);
 void PrintUsage(std::FILE* out);
 void PrintUsageAndPointer(std::FILE* out);

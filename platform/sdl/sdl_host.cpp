@@ -94,8 +94,11 @@ void SetIcon(SDL_Window* window) {
 
 class SdlHost final : public Host {
  public:
-  explicit SdlHost(const HostOptions& options)
-      : redirected_(StdinIsRedirected()), options_(options), fallback_(options) {}
+  SdlHost(const HostOptions& options, ReportHostMaker makeReport)
+      : redirected_(StdinIsRedirected()),
+        options_(options),
+        makeReport_(makeReport),
+        fallback_(std::make_unique<StdioHost>(options)) {}
   ~SdlHost() override { RestoreDisplay(); }
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -106,7 +109,7 @@ class SdlHost final : public Host {
   TimeOfDay Now() override;
   void Bell() override;
   bool KeysRedirected() override { return redirected_; }
-  void WriteReport(std::string_view text) override { fallback_.WriteReport(text); }
+  void WriteReport(std::string_view text) override { fallback_->WriteReport(text); }
   void RestoreDisplay() override;
 
  private:
@@ -116,13 +119,17 @@ class SdlHost final : public Host {
   void ShowFrame();
   void SetFullscreen(bool on);
   void FollowScreenSize();
+  // The window did not open ("what: why"): the report's host takes over,
+  // and says so. Returns false, as EnterDisplay then does.
+  bool NoWindow(const char* what, std::string_view why);
 
   const bool redirected_;
   const HostOptions options_;
+  const ReportHostMaker makeReport_;
   bool sdlStarted_ = true;  // WindowCanOpen left video running
   SDL_Window* window_ = nullptr;
   int xFd_ = -1;        // the X connection, when the window is on X
-  StdioHost fallback_;  // keys and reports while no window is open
+  std::unique_ptr<Host> fallback_;  // keys and reports while no window is open
 
   // The surface handed over, the picture on view and its fit, paced at one
   // frame per display refresh; and, for a window whose pixels are not 32-bit
@@ -179,10 +186,8 @@ WindowStart FrameOnDesktop(SDL_Window* window, const SDL_Rect& usable, int reque
 bool SdlHost::EnterDisplay() {
   if (window_) return true;
   if (!sdlStarted_) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      std::fprintf(stderr, "nusteligon: impossibile aprire la finestra: %s\n", SDL_GetError());
-      return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      return NoWindow("impossibile aprire la finestra", SDL_GetError());
     sdlStarted_ = true;
   }
   // A window larger than the usable desktop would put its title bar, and
@@ -195,10 +200,7 @@ bool SdlHost::EnterDisplay() {
                             bare.width, bare.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   };
   window_ = create();
-  if (!window_) {
-    std::fprintf(stderr, "nusteligon: impossibile aprire la finestra: %s\n", SDL_GetError());
-    return false;
-  }
+  if (!window_) return NoWindow("impossibile aprire la finestra", SDL_GetError());
   // A display whose colours SDL cannot draw in (10-bit, or a palette) would
   // leave the window black: it is opened again in colours SDL can draw, or
   // the report says why there is no picture.
@@ -215,11 +217,7 @@ bool SdlHost::EnterDisplay() {
       SDL_DestroyWindow(window_);
       window_ = nullptr;
     }
-    if (!window_) {
-      std::fprintf(stderr, "nusteligon: la finestra non può mostrare l'immagine: %s\n",
-                   why.c_str());
-      return false;
-    }
+    if (!window_) return NoWindow("la finestra non può mostrare l'immagine", why);
   }
   const WindowStart start = FrameOnDesktop(window_, usable, options_.scale, bare);
   if (options_.scale > 0 && start.scale < options_.scale) {
@@ -255,6 +253,14 @@ bool SdlHost::EnterDisplay() {
   return true;
 }
 
+bool SdlHost::NoWindow(const char* what, std::string_view why) {
+  std::string reason = what;
+  reason += ": ";
+  reason += why;
+  fallback_ = makeReport_(options_, reason);
+  return fallback_->EnterDisplay();
+}
+
 void SdlHost::RestoreDisplay() {
   // A search for a sound device still under way keeps SDL's sound going.
   const bool soundClosed = StopSound();
@@ -273,7 +279,7 @@ void SdlHost::RestoreDisplay() {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   sdlStarted_ = false;
-  fallback_.RestoreDisplay();  // the terminal, when the report waited on it
+  fallback_->RestoreDisplay();  // the terminal, when the report waited on it
 }
 
 void SdlHost::Present(const GraphicsSurface& surface) {
@@ -282,7 +288,7 @@ void SdlHost::Present(const GraphicsSurface& surface) {
 }
 
 KeyRead SdlHost::ReadKey(KeyCode& key) {
-  if (!window_) return fallback_.ReadKey(key);
+  if (!window_) return fallback_->ReadKey(key);
   if (redirected_) {
     // While no byte has come yet (a pipe), the window still refreshes and
     // answers its close button.
@@ -560,8 +566,8 @@ bool WindowCanOpen(std::string& whyNot) {
   return true;
 }
 
-std::unique_ptr<Host> MakeSdlHost(const HostOptions& options) {
-  return std::make_unique<SdlHost>(options);
+std::unique_ptr<Host> MakeSdlHost(const HostOptions& options, ReportHostMaker makeReport) {
+  return std::make_unique<SdlHost>(options, makeReport);
 }
 
 }  // namespace nus

@@ -15,8 +15,14 @@ namespace nus {
 // whyNot says, in Italian, what was missing.
 bool WindowCanOpen(std::string& whyNot);
 
+// The host that gives the fatal report when no display can be had, reason
+// saying why (the front end's, which knows where the user sees it).
+using ReportHostMaker = std::unique_ptr<Host> (*)(const HostOptions& options,
+                                                  const std::string& reason);
+
 // The window host, honouring fullscreen, scale and mute. Call only after
-// WindowCanOpen answered true.
-std::unique_ptr<Host> MakeSdlHost(const HostOptions& options);
+// WindowCanOpen answered true. Should the window still not open, the fatal
+// report comes from a host made by makeReport, with the reason.
+std::unique_ptr<Host> MakeSdlHost(const HostOptions& options, ReportHostMaker makeReport);
 
 }  // namespace nus

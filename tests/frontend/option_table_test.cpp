@@ -73,22 +73,43 @@ std::string TagTitle(const std::string& line) {
 }
 
 TEST(OptionTable, HelpLinesFitAnEightyColumnTerminal) {
-  const std::string help = Printed(PrintHelp);
-  ASSERT_FALSE(help.empty());
-  std::istringstream lines(help);
-  std::string line;
-  int count = 0;
-  while (std::getline(lines, line)) {
-    EXPECT_LE(Columns(line), HELP_WIDTH) << line;
-    ++count;
+  EXPECT_EQ(Printed(PrintHelp), HelpText(HelpSystem::Posix));
+  for (const HelpSystem system : {HelpSystem::Posix, HelpSystem::Windows}) {
+    SCOPED_TRACE(system == HelpSystem::Windows ? "Windows" : "POSIX");
+    const std::string help = HelpText(system);
+    ASSERT_FALSE(help.empty());
+    std::istringstream lines(help);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+      EXPECT_LE(Columns(line), HELP_WIDTH) << line;
+      ++count;
+    }
+    EXPECT_GT(count, static_cast<int>(OPTION_COUNT));
+    // Every option of the table has its line, in the table's order.
+    size_t at = 0;
+    for (const OptionSpec& o : OPTION_TABLE) {
+      at = help.find("\n  " + OptionTitle(o) + "  ", at);
+      EXPECT_NE(at, std::string::npos) << OptionTitle(o);
+    }
   }
-  EXPECT_GT(count, static_cast<int>(OPTION_COUNT));
-  // Every option of the table has its line, in the table's order.
-  size_t at = 0;
-  for (const OptionSpec& o : OPTION_TABLE) {
-    at = help.find("\n  " + OptionTitle(o) + "  ", at);
-    EXPECT_NE(at, std::string::npos) << OptionTitle(o);
+}
+
+// The Windows program has no terminal host and ends by no signal: its help
+// says neither that it falls back on a terminal nor what a signal gives, and
+// its --terminal line says there is none; the rest is the POSIX help's.
+TEST(OptionTable, WindowsHelpPromisesNoTerminal) {
+  const std::string posix = HelpText(HelpSystem::Posix), windows = HelpText(HelpSystem::Windows);
+  for (const char* promise : {"usa il terminale", "dal segnale n", "solo il terminale"}) {
+    EXPECT_NE(posix.find(promise), std::string::npos) << promise;
+    EXPECT_EQ(windows.find(promise), std::string::npos) << promise;
   }
+  EXPECT_NE(windows.find("  --terminal     questa versione per Windows non ha il terminale"),
+            std::string::npos)
+      << windows;
+  for (const char* same : {"Uso: nusteligon [--window | --terminal]", "Tasti: cifre, frecce",
+                           "  --scale N      finestra di N volte 640 x 480"})
+    EXPECT_NE(windows.find(same), std::string::npos) << same;
 }
 
 TEST(OptionTable, UsageNamesEveryOptionAndWraps) {

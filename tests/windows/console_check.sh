@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # nusteligon.exe started from wine's cmd in a terminal (tmux): a program of
 # the GUI subsystem, it takes that console for --help, which must show its
-# Italian right ("è", not "Ã¨"), for --version, and for the Italian message
+# Italian right ("é", not "Ã©"), for --version, and for the Italian message
 # that this build has no terminal host (--terminal, status 1); with its
 # output sent to a pipe the same texts go there, and a bad option gives 2.
+# Its help says what is true of it: no terminal to fall back on, and no
+# signal numbers.
 #   console_check.sh WINDOWS_DIR WORK_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -40,7 +42,8 @@ until_done() {
 }
 until_done
 grep -q "^Uso: nusteligon" pane.txt || fail "--help did not reach the console"
-grep -q "se l'uscita standard è un terminale" pane.txt || fail "--help: the 'è' does not read right"
+grep -q "apre, spiega perché ed esce (questa versione non ha il terminale)" pane.txt ||
+  fail "--help: the 'é' does not read right"
 grep -q '^nusteligon 1\.0$' pane.txt || fail "--version did not reach the console"
 grep -q '^nusteligon: questa versione del programma è stata compilata senza il supporto per il terminale$' pane.txt ||
   fail "--terminal: no Italian message that this build has no terminal"
@@ -49,7 +52,12 @@ grep -q '^nusteligon: questa versione del programma è stata compilata senza il 
 status=0
 wine_for 60 "$program" --help 2>&1 | tr -d '\r' >help.txt || status=$?
 [ "$status" = 0 ] || fail "--help to a pipe: status $status"
-grep -q "se l'uscita standard è un terminale" help.txt || fail "--help to a pipe: $(head -3 help.txt)"
+grep -q "apre, spiega perché ed esce (questa versione non ha il terminale)" help.txt ||
+  fail "--help to a pipe: $(head -3 help.txt)"
+grep -q '^  --terminal  *questa versione per Windows non ha il terminale: esce con 1$' help.txt ||
+  fail "--help: the --terminal line does not say this version has no terminal"
+! grep -E 'usa il terminale|segnale n|solo il terminale' help.txt ||
+  fail "--help speaks of a terminal or of signals this program does not have"
 status=0
 wine_for 60 "$program" --terminal >terminal.out 2>terminal.err || status=$?
 [ "$status" = 1 ] || fail "--terminal: status $status, want 1"
@@ -57,4 +65,4 @@ grep -q 'compilata senza il supporto per il terminale' terminal.err || fail "--t
 status=0
 wine_for 60 "$program" --scale 9 >/dev/null 2>usage.err || status=$?
 [ "$status" = 2 ] || fail "--scale 9: status $status, want 2"
-echo "the console shows --help, --version and --terminal in Italian, 'è' as 'è'"
+echo "the console shows --help, --version and --terminal in Italian, 'é' and 'è' right"

@@ -2,8 +2,9 @@
 # The Windows replay tool under wine against the Linux one: every golden
 # replay and one long storm of keys, each script with Windows line ends and
 # its captures named by Windows paths (a drive letter and backslashes), must
-# give the same counters, raw pixels (SHA-256) and text view as the Linux
-# replay tool of this build, and the goldens their recorded ones. A capture
+# give the same counters, raw pixels (SHA-256), text view and screenshot
+# (its PNG's decoded pixels) as the Linux replay tool of this build, and the
+# goldens their recorded ones (the picture too). A capture
 # over an existing file replaces it, also when given as a relative path, and
 # a script read from standard input runs the same.
 #   golden_check.sh NUSTELIGON-REPLAY WINDOWS_DIR WORK_DIR
@@ -15,6 +16,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 source "$(dirname "$0")/wine_session.sh"
 # shellcheck disable=SC2119 # no more tools
 need_wine
+command -v convert >/dev/null || { echo "SKIPPED: ImageMagick's convert is missing (scripts/install-deps.sh test)"; exit 77; }
 rm -rf "$work" && mkdir -p "$work/out"
 cd "$work"
 trap stop_wine EXIT
@@ -26,13 +28,18 @@ if [ -z "$at" ] || [ -z "$tool" ]; then fail "winepath gave no Windows path for 
 # crlf FILE: the file with Windows line ends.
 crlf() { sed 's/$/\r/' "$1"; }
 
-# both NAME SCRIPT: runs SCRIPT (keys only) on both tools, with a text view
-# and raw pixels captured at its end; the Windows run's outputs in NAME.win.*.
+# pixels PNG: the picture's pixels, decoded, 8 bits per channel.
+pixels() { convert "png:$1" -depth 8 rgb:- | sha256sum | cut -d' ' -f1; }
+same_png_bytes=0
+
+# both NAME SCRIPT: runs SCRIPT (keys only) on both tools, with a text view,
+# raw pixels and a screenshot captured at its end; the Windows run's outputs
+# in NAME.win.*.
 both() {
   local name=$1 script=$2 status=0
-  { cat "$script"; printf '\n{text %s.linux.txt}{raw %s.linux.rgb}\n' "$name" "$name"; } >"$name.linux.script"
+  { cat "$script"; printf '\n{text %s.linux.txt}{raw %s.linux.rgb}{shot %s.linux.png}\n' "$name" "$name" "$name"; } >"$name.linux.script"
   "$replay" "$name.linux.script" >"$name.linux.out" || fail "$name: the Linux replay failed"
-  { cat "$script"; printf '\n{text %s\\%s.win.txt}{raw %s\\%s.win.rgb}\n' "$at" "$name" "$at" "$name"; } >"$name.lf"
+  { cat "$script"; printf '\n{text %s\\%s.win.txt}{raw %s\\%s.win.rgb}{shot %s\\%s.win.png}\n' "$at" "$name" "$at" "$name" "$at" "$name"; } >"$name.lf"
   crlf "$name.lf" >"$name.win.script"
   # Its standard output is text, with Windows line ends.
   wine_for 300 "$tool" "$at\\$name.win.script" 2>"$name.win.err" | tr -d '\r' >"$name.win.out" ||
@@ -42,6 +49,8 @@ both() {
     fail "$name: counters differ: Linux $(cat "$name.linux.out"), Windows $(od -c "$name.win.out" | head -3)"
   [ "$(sha256sum <"$name.linux.rgb")" = "$(sha256sum <"$name.win.rgb")" ] || fail "$name: the raw pixels differ"
   cmp -s "$name.linux.txt" "$name.win.txt" || { diff "$name.linux.txt" "$name.win.txt" | head; fail "$name: the text views differ"; }
+  [ "$(pixels "$name.win.png")" = "$(pixels "$name.linux.png")" ] || fail "$name: the screenshots' pixels differ"
+  if cmp -s "$name.linux.png" "$name.win.png"; then same_png_bytes=$((same_png_bytes + 1)); fi
 }
 
 ran=0
@@ -52,6 +61,7 @@ for script in "$source_dir"/tests/golden/*.script; do
 pixels-sha256=$(sha256sum "$name.win.rgb" | cut -d' ' -f1)"
   [ "$got" = "$(cat "${script%.script}.expect")" ] || fail "$name: not the recorded counters and pixels: $got"
   cmp -s "$name.win.txt" "${script%.script}.txt" || fail "$name: not the recorded text view"
+  [ "$(pixels "$name.win.png")" = "$(pixels "${script%.script}.png")" ] || fail "$name: not the recorded picture"
   ran=$((ran + 1))
 done
 [ "$ran" -gt 0 ] || fail "no golden replay found"
@@ -86,4 +96,5 @@ for run in 1 2; do
 done
 leftovers=$(find out -name '.nusteligon-replay-*')
 [ -z "$leftovers" ] || fail "temporary files left behind: $leftovers"
-echo "windows replay: $ran goldens and a storm of 6000 keys as the Linux replay; captures replace"
+echo "windows replay: $ran goldens and a storm of 6000 keys as the Linux replay" \
+  "(screenshots: the same pixels, $same_png_bytes of $((ran + 1)) the same bytes too); captures replace"

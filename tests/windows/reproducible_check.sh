@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows programs and the ZIP built a second time, in another folder of
 # another depth, with another umask, time zone and locale, from the same
-# SDL2 build: the same bytes as the first build's (SDL2's own build was
-# checked the same way by hand: its source paths are mapped away).
+# SDL2, zlib and libpng builds: the same bytes as the first build's. (The
+# libraries' own builds map their source paths away too; two whole builds
+# from fresh clones are scripts/check-reproducible.sh windows.)
 #   reproducible_check.sh PSF_TO_TABLE MAKE_ICON WINDOWS_DIR WORK_DIR
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -18,7 +19,7 @@ epoch=$(cat "$windows/windows/epoch")
 (
   umask 077
   export TZ=Pacific/Kiritimati LANG=C LC_ALL=C SOURCE_DATE_EPOCH=$epoch
-  NUS_SDL2_DIR=$windows/sdl2 NUS_PSF_TO_TABLE=$converter NUS_MAKE_ICON=$icon_tool NUS_JOBS=${NUS_JOBS:-4} \
+  NUS_SDL2_DIR=$windows/sdl2 NUS_PNG_DIR=$windows/png NUS_PSF_TO_TABLE=$converter NUS_MAKE_ICON=$icon_tool NUS_JOBS=${NUS_JOBS:-4} \
     "$source_dir/scripts/build-windows.sh" "$again" >"$work/build.log" 2>&1
 ) || { tail -30 "$work/build.log"; fail "the second build failed"; }
 for f in nusteligon.exe nusteligon-replay.exe nusteligon-1.0-windows-x86_64.zip; do

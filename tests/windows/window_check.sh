@@ -11,6 +11,8 @@
 # Alt+F4 (the close button's key) ends it with 0.
 # Last, with no desktop to open a window on and nobody to read its output,
 # the fatal report comes in a message box; its OK ends the program with 1.
+# And when the desktop answers but the window cannot be made (wine without
+# a display), the reason and the report reach the console, or the box.
 #   window_check.sh NUSTELIGON-REPLAY WINDOWS_DIR WORK_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -133,4 +135,27 @@ SDL_VIDEODRIVER=dummy wine_started
 box=$(timeout 30 xdotool search --sync --onlyvisible --name '^NUSTELIGON$' | head -n1) || fail "no message box"
 xdotool mousemove --window "$box" 5 5 click 1 key Return
 ended_with 1 "the report's message box"
-echo "window, full screen, piped keys and the message box as on Linux"
+
+# A desktop that answers but takes no window: wine without a display, whose
+# windows cannot be made. Started from a console, the reason goes to
+# standard error and the report to standard output; with nobody to read its
+# output, both come in the box. (With no display wine cannot show the box
+# and returns at once; its trace of the call says what the box said.)
+stop_wine
+unset DISPLAY
+wine_for 60 reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d user32.MessageBoxW /f >/dev/null 2>&1 ||
+  fail "could not limit wine's trace to the message box"
+status=0
+wine_for 60 "$program" </dev/null >nowin.out 2>nowin.err || status=$?
+[ "$status" = 1 ] || fail "no window to be made: status $status, want 1"
+grep -q '^nusteligon: impossibile aprire la finestra: ' nowin.err ||
+  fail "no window to be made: standard error does not say why: $(head -c 300 nowin.err)"
+grep -q 'Illegal function call' nowin.out || fail "no window to be made: no report on standard output"
+# shellcheck disable=SC2119 # no options
+WINEDEBUG=+relay wine_started
+ended_with 1 "no window to be made, no console"
+said=$(grep -a 'Call user32.MessageBoxW(' program.log | head -n1)
+[[ $said == *'L"nusteligon: impossibile aprire la finestra: '*'\nIllegal function call'*'L"NUSTELIGON"'* ]] ||
+  fail "no window to be made, no console: the box did not give the reason and the report: ${said:-no box}"
+wine_for 60 reg delete 'HKCU\Software\Wine\Debug' /v RelayInclude /f >/dev/null 2>&1 || true
+echo "window, full screen, piped keys and the message boxes as on Linux"
