@@ -44,6 +44,17 @@ both() {
   # Its standard output is text, with Windows line ends.
   wine_for 300 "$tool" "$at\\$name.win.script" 2>"$name.win.err" | tr -d '\r' >"$name.win.out" ||
     status=$?
+  # Now and then on a loaded machine wine ends a start with 1 before the
+  # program has run: nothing on either output, where the tool always says
+  # why it failed. Such a start is made once more, and said so; a second
+  # failure fails.
+  if [ "$status" = 1 ] && [ ! -s "$name.win.out" ] && [ ! -s "$name.win.err" ]; then
+    echo "$name: wine ended the start with 1 before the replay said anything; once more"
+    stop_wine
+    status=0
+    wine_for 300 "$tool" "$at\\$name.win.script" 2>"$name.win.err" | tr -d '\r' >"$name.win.out" ||
+      status=$?
+  fi
   [ "$status" = 0 ] || fail "$name: the Windows replay ended with $status: $(cat "$name.win.err")"
   cmp -s "$name.linux.out" "$name.win.out" ||
     fail "$name: counters differ: Linux $(cat "$name.linux.out"), Windows $(od -c "$name.win.out" | head -3)"
