@@ -17,23 +17,31 @@ tm -f /dev/null new-session -d -x 80 -y 60 -s t \
 tm set -g status off
 # row N: the pane's row N, or the whole pane for 0.
 row() { if [ "$1" = 0 ]; then tm capture-pane -p -t t; else tm capture-pane -p -t t | sed -n "$1p"; fi; }
+# The real-time clock in microseconds, and the seconds since such a reading.
+now_us() { echo "${EPOCHREALTIME/[.,]/}"; }
+since() { local d=$(($(now_us) - $1)); printf '%d.%06d' $((d / 1000000)) $((d % 1000000)); }
 # wait_for ROW TEXT: seconds until the row shows the text, or "over LIMIT".
 wait_for() {
-  local start=$EPOCHREALTIME
+  local start
+  start=$(now_us)
   until row "$1" | grep -q "$2"; do
     sleep 0.02
-    if (($(printf '%.0f' "$(echo "$EPOCHREALTIME - $start" | bc)") > limit)); then
+    if ((($(now_us) - start + 500000) / 1000000 > limit)); then
       echo "over $limit"
       return 1
     fi
   done
-  echo "$EPOCHREALTIME - $start" | bc
+  since "$start"
 }
-start=$EPOCHREALTIME
+start=$(now_us)
 wait_for 0 NUSTELIGON >/dev/null || true
 tm send-keys -t t x
-if ! wait_for 34 versione >/dev/null; then echo "$rate B/s: no work screen within $limit s"; exit 1; fi
-echo "$rate B/s: work screen drawn $(echo "$EPOCHREALTIME - $start" | bc) s after the start"
+# The work screen's last line, with the download address.
+if ! wait_for 34 nusteligon.example >/dev/null; then
+  echo "$rate B/s: no work screen within $limit s"
+  exit 1
+fi
+echo "$rate B/s: work screen drawn $(since "$start") s after the start"
 sleep 5
 for pair in 7:0.07 8:0.78 9:7.89; do
   tm send-keys -t t "${pair%%:*}"

@@ -110,26 +110,27 @@ void PutHelpPage(BoundedText& w, int page) {
   w.Put(".");
   bool blank = true;  // a blank is owed before the next word
   for (const char* line : HELP_PAGES[page - 1]) {
-    const std::string_view words = Trimmed(line);
+    std::string_view words = Trimmed(line);
+    // A hyphen right after a letter at the row's end: the word goes on at
+    // the start of the next row, with no blank between.
+    const bool broken = words.size() > 1 && words.back() == '-' && words[words.size() - 2] != ' ';
+    if (broken) words.remove_suffix(1);
     for (size_t i = 0; i < words.size(); ++i) {
       const uint8_t c = static_cast<uint8_t>(words[i]);
-      const bool leader = c == '.' && i + 2 < words.size() && words[i + 1] == '.' &&
-                          words[i + 2] == '.';
+      const bool leader =
+          c == '.' && i + 2 < words.size() && words[i + 1] == '.' && words[i + 2] == '.';
       if (c == ' ' || leader) {
         blank = true;
-        while (i + 1 < words.size() && (words[i + 1] == ' ' || (leader && words[i + 1] == '.'))) ++i;
+        while (i + 1 < words.size() && (words[i + 1] == ' ' || (leader && words[i + 1] == '.')))
+          ++i;
         continue;
       }
-      const bool broken = c == '-' && i + 1 == words.size() && i > 0 && words[i - 1] != ' ';
-      if (broken) break;
       if (blank) w.Put(" ");
       blank = false;
       char utf8[4];
       w.Put(std::string_view(utf8, static_cast<size_t>(Cp437ToUtf8(c, utf8))));
     }
-    if (!words.empty() && !(words.size() > 1 && words.back() == '-' &&
-                            words[words.size() - 2] != ' '))
-      blank = true;
+    if (!words.empty() && !broken) blank = true;
   }
 }
 
@@ -152,8 +153,8 @@ size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, ch
   if (!FormOnScreen(shown)) return 0;
   BoundedText w{out, ANNOUNCEMENT_CAPACITY - 1};
 
-  const bool turnedPage = HelpPage != spoken.helpPage && HelpPage >= 1 &&
-                          HelpPage <= HELP_PAGE_COUNT;
+  const bool turnedPage =
+      HelpPage != spoken.helpPage && HelpPage >= 1 && HelpPage <= HELP_PAGE_COUNT;
   spoken.helpPage = HelpPage;
   if (turnedPage) {
     PutHelpPage(w, HelpPage);
@@ -184,7 +185,7 @@ size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, ch
   // the next key cuts off what is left of the sentence. Then the typed
   // figure stands alone, the other currency's left out.
   const bool dueMoved = spoken.known && !SameFields(due, spoken.change);
-  if (dueMoved && spoken.row == row && spoken.column == column) {
+  if (dueMoved && !moved) {
     PutFigure(w, figures, column);
   } else {
     PutFigures(w, figures, column);

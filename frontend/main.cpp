@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     case nus::OptionsOutcome::Run:
       break;
   }
+  nus::OpenClosedStandardStreams();
   auto host = nus::SelectHost(parsed.host);
   return nus::RunProgram(*host);
 }

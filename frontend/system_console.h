@@ -14,6 +14,13 @@ namespace nus {
 // its parent's console) and makes Italian text read right there.
 void UseTheSystemConsole();
 
+// Called before a host is chosen: standard input, output or error left
+// closed by the parent (some launchers do) is opened on the null device, so
+// that the first socket or file the program opens cannot take its number:
+// the window's display connection would be read as a key file, or written
+// into by a message.
+void OpenClosedStandardStreams();
+
 // The host that ends the program with its fatal report when no display can
 // be had, reason saying why: the stdio host, or, for a program started
 // where nobody sees its output (a double click on Windows), one that shows

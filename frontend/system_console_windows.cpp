@@ -130,6 +130,10 @@ void UseTheSystemConsole() {
   SetConsoleCtrlHandler(LeaveConsoleKeysToTheShell, TRUE);
 }
 
+// On Windows the keys never come from standard input and the display is no
+// descriptor of the C library's: nothing can take a closed stream's place.
+void OpenClosedStandardStreams() {}
+
 std::unique_ptr<Host> MakeReportHost(const HostOptions& options, const std::string& reason) {
   if (!OutputSeen) return std::make_unique<ReportBoxHost>(reason);
   return std::make_unique<StdioHost>(options, reason);

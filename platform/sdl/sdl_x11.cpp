@@ -63,8 +63,8 @@ Window WindowProperty(Display* display, Window of, Atom property) {
 // (Xlib would go on to end the process in its own words).
 [[noreturn]] void EndForTheDisplay(Display* display, const std::string& cause) {
   const std::string name = nus::EscapedText(display ? XDisplayString(display) : "", 60);
-  std::fprintf(stderr, "nusteligon: la connessione al display X DISPLAY=%s si è interrotta: %s\n", name.c_str(),
-               cause.c_str());
+  std::fprintf(stderr, "nusteligon: la connessione al display X DISPLAY=%s si è interrotta: %s\n",
+               name.c_str(), cause.c_str());
   _exit(1);
 }
 

@@ -53,8 +53,7 @@ const Case CASES[] = {
      "Resto: 7,50 euro, 14522 lire. Ancora da dare, C2: 2,50 euro, 4841 lire."},
     {"{UP}{LEFT}", "C2, resto contanti, in lire: 0 lire, 0,00 euro."},
     // The figures as the form writes them, not the digits typed (two were refused).
-    {"{RIGHT}99999999999",
-     "A, importo da pagare, in lire: 999999999 lire, 516456,90 euro."},
+    {"{RIGHT}99999999999", "A, importo da pagare, in lire: 999999999 lire, 516456,90 euro."},
 };
 
 TEST(FieldAnnouncement, SaysTheActiveFieldAndTheChangeWhenItMoves) {

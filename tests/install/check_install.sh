@@ -93,6 +93,10 @@ for page in share/man/man1/nusteligon.1.gz share/man/man1/nusteligon-replay.1.gz
   out=$(zcat "$prefix/$page" | LC_ALL=C.UTF-8 groff -man -ww -z 2>&1); status=$?
   echo "== groff -man -ww -z $(basename "$page"): status $status"; if [ -n "$out" ]; then echo "$out"; fi
   { [ "$status" -eq 0 ] && [ -z "$out" ]; } || fail "$page: groff warnings"
+  # A font request that takes the punctuation as a word of its own (.B with
+  # a comma, where .BR was meant) prints a blank before it.
+  spaced=$(zcat "$prefix/$page" | LC_ALL=C.UTF-8 MANWIDTH=80 groff -man -Tutf8 -P-cbou 2>/dev/null | grep -n ' ,' || true)
+  [ -z "$spaced" ] || fail "$page: a blank before a comma: $spaced"
   zcat "$prefix/$page" | grep -q 'MIT' || fail "$page does not state the licence"
 done
 grep -q '^License: Expat' "$prefix/share/doc/nusteligon/copyright" || fail "copyright: no Expat (MIT) licence"

@@ -3,7 +3,9 @@
 # input on /dev/null. The window must open and stay, take its keys from the
 # keyboard (here all typed on the numeric keypad: digits with Num Lock on,
 # an arrow with it off), show what the replay tool draws for the same keys,
-# carry the program's own icon, and end with status 0 on ESC.
+# carry the program's own icon, and end with status 0 on ESC. Started again
+# with standard input closed, as some launchers leave it, the window must
+# take its keys from the keyboard all the same.
 #   desktop_check.sh NUSTELIGON NUSTELIGON-REPLAY NUS-MAKE-ICON WORKDIR
 set -euo pipefail
 program=$1 replay=$2 make_icon=$3 work=$4
@@ -51,4 +53,13 @@ cmp -s icon-window.txt icon-want.txt || fail "the window's icon is not the progr
 
 end_program
 ! grep -q 'nus-sdl' program.log || fail "the shipped program wrote timing lines"
-echo "started with no terminal and /dev/null input: keypad sale matches the replay, icon set, ESC ended with 0"
+
+# Standard input closed: the display's connection may not be read as keys.
+setsid --wait "$program" 0<&- >program.log 2>&1 &
+run=$!
+find_window
+the_end_of_the_presentation "$wid" start-2x.png 2 0 0
+key 1 2 5 0 Down 2 0 0 0
+wait_picture "$wid" closed.png replay-2x.png 2 0 0 "sale in a window started with standard input closed"
+end_program
+echo "started with no terminal and /dev/null input: keypad sale matches the replay, icon set, ESC ended with 0; the same with standard input closed"

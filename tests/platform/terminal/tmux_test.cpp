@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -160,7 +159,6 @@ class Pane {
   std::string dir_;
   std::string tmux_;
 };
-
 
 // The settings of stty -a without the size, which a resize changes.
 std::string WithoutSize(std::string settings) {
