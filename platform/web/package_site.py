@@ -96,10 +96,13 @@ async function sha256(bytes) {{
 
 // What the page has just loaded is in the browser's own cache: kept from
 // there when it is this build's, so that a first visit fetches each file
-// once; fetched afresh when it is not there or is another build's (an
-// engine that cannot look into its cache alone fetches everything afresh).
-// A file the server gives that is not this build's either (a build
-// published meanwhile) fails the install: the next update check brings it.
+// once. A file not there yet is fetched through that cache, which hands
+// over a copy the page is loading at that moment (its icon comes late)
+// rather than fetching it a second time; one there that is another build's
+// is fetched afresh (an engine that cannot check what it is given fetches
+// everything afresh). A file the server gives that is not this build's
+// either (a build published meanwhile) fails the install: the next update
+// check brings it.
 async function fromBrowserCache(url) {{
   try {{
     return await fetch(new Request(url, {{ cache: 'only-if-cached', mode: 'same-origin' }}));
@@ -110,19 +113,20 @@ async function fromBrowserCache(url) {{
 
 async function keep(cache, name, digest) {{
   const checked = !!(self.crypto && crypto.subtle);
+  const ours = async (response) => !!response && response.ok &&
+    (!checked || await sha256(await response.clone().arrayBuffer()) === digest);
   const tries = checked ? (name === './' ? ['./', PAGE] : [name]) : [];
   for (const url of tries) {{
     const response = await fromBrowserCache(url);
-    if (response && response.ok &&
-        await sha256(await response.clone().arrayBuffer()) === digest) {{
-      return cache.put(name, response);
-    }}
+    if (await ours(response)) return cache.put(name, response);
+  }}
+  if (checked) {{
+    const response = await fetch(new Request(name, {{ cache: 'default' }}));
+    if (await ours(response)) return cache.put(name, response);
   }}
   const response = await fetch(new Request(name, {{ cache: 'reload' }}));
   if (!response.ok) throw new Error(`${{name}}: HTTP ${{response.status}}`);
-  if (checked && await sha256(await response.clone().arrayBuffer()) !== digest) {{
-    throw new Error(`${{name}} is not this build's`);
-  }}
+  if (!await ours(response)) throw new Error(`${{name}} is not this build's`);
   return cache.put(name, response);
 }}
 

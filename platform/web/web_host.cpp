@@ -13,7 +13,6 @@ extern "C" {
 int nus_web_enter_display();
 void nus_web_paint(const uint8_t* rgba, int width, int height, int dirtyX, int dirtyY,
                    int dirtyWidth, int dirtyHeight, uint32_t keysTaken);
-void nus_web_picture_placed(int x, int y, int width, int height, int wholeScale, int filter);
 double nus_web_seconds_since_midnight();
 void nus_web_unlock_audio();
 void nus_web_beep(double hz, double seconds);
@@ -95,9 +94,6 @@ void WebHost::SetArea(int width, int height) {
   areaWidth_ = width;
   areaHeight_ = height;
   canvas_.resize(static_cast<size_t>(width) * height * 4);
-  const PictureFit fit = FitPicture(width, height, false);
-  nus_web_picture_placed(fit.x, fit.y, fit.width, fit.height, fit.wholeScale,
-                         static_cast<int>(fit.filter));
   // The resized canvas is blank: the whole picture again, at once, as last
   // painted (before the first frame there is nothing to show yet).
   presenter_.RedrawWhole();

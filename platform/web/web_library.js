@@ -38,12 +38,6 @@ mergeInto(LibraryManager.library, {
     window.nusteligon.paint(image, dirtyX, dirtyY, dirtyWidth, dirtyHeight, keysTaken);
   },
 
-  // Where the picture lies on the canvas and how it is scaled (device
-  // pixels; filter 0 exact whole-number blocks, 1 area coverage).
-  nus_web_picture_placed: function (x, y, width, height, wholeScale, filter) {
-    window.nusteligon.picturePlaced(x, y, width, height, wholeScale, filter);
-  },
-
   // The display refreshes the program has rested through: the web host's
   // pacing clock, one frame a refresh.
   nus_web_refreshes: function () {

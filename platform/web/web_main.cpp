@@ -23,13 +23,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void nus_web_set_area(int width, int height) {
   BrowserHost.SetArea(width, height);
 }
 
-// The page chooses where its keypad goes by the picture each place leaves:
-// the width of the picture in an area, both in device pixels, by the same
-// rule the canvas is painted with.
-extern "C" EMSCRIPTEN_KEEPALIVE int nus_web_picture_width(int width, int height) {
-  return nus::FitPicture(width, height, false).width;
-}
-
 // The 640 x 480 picture last painted, RGB: what a test compares with the
 // replay tool's captures whatever the canvas's size.
 extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* nus_web_picture_rgb() {

@@ -1,6 +1,7 @@
 // Where the 640 x 480 picture stands in an area of any size, and how it is
 // scaled there: one rule for every host that scales (the window and the
-// browser), in plain C++ so that both build the same pixels.
+// browser), in plain C++ so that both build the same pixels. The browser's
+// page lays itself out by this same rule, written again in its fitPicture.
 //
 // The picture is the largest 4:3 rectangle that fits, centred. At a whole
 // number of device pixels per picture pixel every pixel is an exact block;

@@ -1139,6 +1139,34 @@ const STEPS = {
     figures.push(sizeLine('nusteligon.html', sizeOf(singleFile)));
   },
 
+  // A first visit fetches each of the site's files once: the service
+  // worker keeps what the page has loaded, or is loading at that moment,
+  // instead of fetching it again. Counted by the server, until the worker
+  // has taken the page over.
+  async first_visit(t) {
+    const { browser } = t;
+    const copy = path.join(workDir, 'first-visit-site');
+    fs.rmSync(copy, { recursive: true, force: true });
+    fs.cpSync(siteDir, copy, { recursive: true });
+    const own = await startServer(copy);
+    const asked = [];
+    own.server.stderr.on('data', (chunk) => {
+      for (const m of String(chunk).matchAll(/"GET (\S+) HTTP/g)) asked.push(m[1]);
+    });
+    const context = await browser.newContext({ viewport: { width: 1280, height: 960 } });
+    const visit = await context.newPage();
+    await visit.addInitScript(stubAudio);
+    await visit.goto(own.url);
+    await waitForStart(visit);
+    await visit.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    await visit.waitForTimeout(1000);
+    await context.close();
+    own.server.kill();
+    const kept = JSON.parse(/const FILES = (\{[^}]*\});/.exec(fs.readFileSync(path.join(copy, 'sw.js'), 'utf8'))[1]);
+    const expected = [...Object.keys(kept).map((f) => (f === './' ? '/' : '/' + f)), '/sw.js'].sort();
+    assert.deepEqual([...asked].sort(), expected, `each file once: ${asked.join(', ')}`);
+  },
+
   async offline_and_new_builds(t) {
     const { browser, figures } = t;
     const sale = replayKeys('sale', [...END_PRESENTATION, ...SALE]);
