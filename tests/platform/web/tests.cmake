@@ -5,6 +5,13 @@ target_link_libraries(nus_tests_platform_web PRIVATE nus_pc_keyboard)
 target_sources(nus_tests_platform_web PRIVATE ${PROJECT_SOURCE_DIR}/platform/web/key_map.cpp
                                      ${PROJECT_SOURCE_DIR}/platform/web/screen_text.cpp)
 
+# The browser runs drive the WebAssembly build, which no sanitizer reaches:
+# under the sanitizers they would only do the same work again, so the
+# sanitizer build leaves them to the release build.
+if(NUS_SANITIZE)
+  return()
+endif()
+
 # The site is built once (web.browser.site); each step of browser_test.cjs
 # is then a test of its own, run alone and reported alone. The steps' names
 # are read from browser_test.cjs: a line "  async NAME(t) {" in its STEPS,
