@@ -28,7 +28,10 @@ if(TARGET nus_sdl_host)
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_events_check.sh
                    $<TARGET_FILE:nusteligon> $<TARGET_FILE:nusteligon-replay>
                    ${CMAKE_CURRENT_BINARY_DIR}/sdl/window_events)
-  set(nus_sdl_end_to_end sdl.window_events sdl.window_matches_replay sdl.desktop_menu_start sdl.x_server_dies
+  add_test(NAME sdl.sound_search_quiet
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/sound_quiet_check.sh
+                   $<TARGET_FILE:nusteligon> ${CMAKE_CURRENT_BINARY_DIR}/sdl/sound_quiet)
+  set(nus_sdl_end_to_end sdl.sound_search_quiet sdl.window_events sdl.window_matches_replay sdl.desktop_menu_start sdl.x_server_dies
       sdl.stuck_services sdl.colour_depths)
   foreach(mode bare openbox)
     add_test(NAME sdl.fullscreen_${mode}
