@@ -20,11 +20,13 @@
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
-const { chromium } = require(path.join(__dirname, '..', 'tests', 'platform', 'web', 'node_modules',
-                                       'playwright-core'));
+const web = path.join(__dirname, '..', 'tests', 'platform', 'web');
+const { chromium } = require(path.join(web, 'node_modules', 'playwright-core'));
+const { mainThreadMeter } = require(path.join(web, 'common.cjs'));
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+                '.wasm': 'application/wasm', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
 
 function serve(dir) {
   const counts = { requests: 0, bytes: 0, files: [] };
@@ -104,13 +106,7 @@ const median = (v) => {
 };
 
 async function busy(page, ms) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const get = async () => {
-    const { metrics } = await cdp.send('Performance.getMetrics');
-    const m = (n) => metrics.find((x) => x.name === n).value;
-    return { task: m('TaskDuration'), t: m('Timestamp') };
-  };
+  const get = await mainThreadMeter(page);
   const a = await get();
   await page.waitForTimeout(ms);
   const b = await get();

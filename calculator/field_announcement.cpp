@@ -110,26 +110,27 @@ void PutHelpPage(BoundedText& w, int page) {
   w.Put(".");
   bool blank = true;  // a blank is owed before the next word
   for (const char* line : HELP_PAGES[page - 1]) {
-    const std::string_view words = Trimmed(line);
+    std::string_view words = Trimmed(line);
+    // A hyphen right after a letter at the row's end: the word goes on at
+    // the start of the next row, with no blank between.
+    const bool broken = words.size() > 1 && words.back() == '-' && words[words.size() - 2] != ' ';
+    if (broken) words.remove_suffix(1);
     for (size_t i = 0; i < words.size(); ++i) {
       const uint8_t c = static_cast<uint8_t>(words[i]);
-      const bool leader = c == '.' && i + 2 < words.size() && words[i + 1] == '.' &&
-                          words[i + 2] == '.';
+      const bool leader =
+          c == '.' && i + 2 < words.size() && words[i + 1] == '.' && words[i + 2] == '.';
       if (c == ' ' || leader) {
         blank = true;
-        while (i + 1 < words.size() && (words[i + 1] == ' ' || (leader && words[i + 1] == '.'))) ++i;
+        while (i + 1 < words.size() && (words[i + 1] == ' ' || (leader && words[i + 1] == '.')))
+          ++i;
         continue;
       }
-      const bool broken = c == '-' && i + 1 == words.size() && i > 0 && words[i - 1] != ' ';
-      if (broken) break;
       if (blank) w.Put(" ");
       blank = false;
       char utf8[4];
       w.Put(std::string_view(utf8, static_cast<size_t>(Cp437ToUtf8(c, utf8))));
     }
-    if (!words.empty() && !(words.size() > 1 && words.back() == '-' &&
-                            words[words.size() - 2] != ' '))
-      blank = true;
+    if (!words.empty() && !broken) blank = true;
   }
 }
 
@@ -152,8 +153,8 @@ size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, ch
   if (!FormOnScreen(shown)) return 0;
   BoundedText w{out, ANNOUNCEMENT_CAPACITY - 1};
 
-  const bool turnedPage = HelpPage != spoken.helpPage && HelpPage >= 1 &&
-                          HelpPage <= HELP_PAGE_COUNT;
+  const bool turnedPage =
+      HelpPage != spoken.helpPage && HelpPage >= 1 && HelpPage <= HELP_PAGE_COUNT;
   spoken.helpPage = HelpPage;
   if (turnedPage) {
     PutHelpPage(w, HelpPage);
@@ -162,7 +163,16 @@ size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, ch
   }
 
   const int row = FieldCursor.row, column = FieldCursor.column;
-  if (!spoken.known || row != spoken.row || column != spoken.column) {
+  const bool moved = !spoken.known || row != spoken.row || column != spoken.column;
+  const AmountFieldPair figures = FieldsOf(AmountTable[row]);
+  const AmountFieldPair due = FieldsOf(TotalsTable[TOTAL_CHANGE_DUE]);
+  const AmountFieldPair rest = FieldsOf(AmountTable[ROW_C2]);
+  // A key that changed nothing said (Tab, a refused digit, which beeps)
+  // gives no sentence: the last one still holds.
+  if (!moved && SameFields(figures, spoken.figures) && SameFields(due, spoken.change) &&
+      (row != ROW_C1 || SameFields(rest, spoken.stillToGive)))
+    return 0;
+  if (moved) {
     const LineWords field = WordsOfScreenRow(AMOUNT_SCREEN_ROW[row]);
     w.Put(field.label);
     w.Put(", ");
@@ -174,10 +184,8 @@ size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, ch
   // The change due said on its own, short, as soon as it moves, and early:
   // the next key cuts off what is left of the sentence. Then the typed
   // figure stands alone, the other currency's left out.
-  const AmountFieldPair due = FieldsOf(TotalsTable[TOTAL_CHANGE_DUE]);
   const bool dueMoved = spoken.known && !SameFields(due, spoken.change);
-  const AmountFieldPair figures = FieldsOf(AmountTable[row]);
-  if (dueMoved && spoken.row == row && spoken.column == column) {
+  if (dueMoved && !moved) {
     PutFigure(w, figures, column);
   } else {
     PutFigures(w, figures, column);
@@ -191,12 +199,12 @@ size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, ch
     w.Put(".");
   }
   // Change given in part on C1: what C2 is left to give.
-  const AmountFieldPair rest = FieldsOf(AmountTable[ROW_C2]);
   if (spoken.known && row == ROW_C1 && !SameFields(rest, spoken.stillToGive)) {
     w.Put(" Ancora da dare, C2: ");
     PutFigures(w, rest, column);
     w.Put(".");
   }
+  spoken.figures = figures;
   spoken.change = due;
   spoken.stillToGive = rest;
   spoken.row = row;

@@ -28,6 +28,7 @@ struct SpokenState {
   bool known = false;
   int row = -1;
   int column = -1;
+  AmountFieldPair figures = {};
   AmountFieldPair change = {};
   AmountFieldPair stillToGive = {};
   int16_t helpPage = 0;
@@ -46,7 +47,8 @@ bool FormOnScreen(const GraphicsSurface& shown);
 // figure then stands alone, "5000 lire. Resto: ..."), and on C1 what C2 holds
 // to give when that changed. Amounts are spoken as Italian says them: a
 // decimal comma, "meno" for a minus, "1 lira". Writes nothing and returns 0
-// while the form is not on `shown`. Otherwise returns the length; out holds
+// while the form is not on `shown`, and when nothing of it changed since
+// the last sentence. Otherwise returns the length; out holds
 // ANNOUNCEMENT_CAPACITY bytes and is always ended by a NUL.
 size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, char* out);
 

@@ -2,17 +2,8 @@
 # generated source lives in the build tree only.
 # A cross build (the browser's) cannot run a converter it compiles itself, so
 # it takes the one from a native build of this tree.
-if(CMAKE_CROSSCOMPILING)
-  set(NUS_PSF_TO_TABLE "" CACHE FILEPATH "nus-psf-to-table of a native build, for cross builds")
-  if(NOT EXISTS "${NUS_PSF_TO_TABLE}")
-    message(FATAL_ERROR "A cross build needs NUS_PSF_TO_TABLE: the nus-psf-to-table "
-                        "program of a native build (scripts/build-web.sh makes one)")
-  endif()
-  set(NUS_FONT_CONVERTER "${NUS_PSF_TO_TABLE}")
-else()
-  # tools/CMakeLists.txt builds it.
-  set(NUS_FONT_CONVERTER nus-psf-to-table)
-endif()
+nus_build_tool(NUS_FONT_CONVERTER nus-psf-to-table NUS_PSF_TO_TABLE "A cross build"
+               "scripts/build-web.sh makes one")
 
 set(NUS_FONT8 "${NUS_FONT_DIR}/Uni2-VGA8.psf.gz")
 set(NUS_FONT16 "${NUS_FONT_DIR}/Uni2-VGA16.psf.gz")

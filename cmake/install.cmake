@@ -16,16 +16,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # The icon is drawn by the program's own code, so the drawer has to run on
 # the build machine: a cross build takes it from a native build of this tree
 # (debian/rules makes one), as it takes the font converter.
-if(CMAKE_CROSSCOMPILING)
-  set(NUS_MAKE_ICON "" CACHE FILEPATH "nus-make-icon of a native build, for cross builds")
-  if(NOT EXISTS "${NUS_MAKE_ICON}")
-    message(FATAL_ERROR "A cross build with the install rules needs NUS_MAKE_ICON: the "
-                        "nus-make-icon program of a native build (or NUS_WITH_PNG=OFF)")
-  endif()
-  set(nus_icon_drawer "${NUS_MAKE_ICON}")
-else()
-  set(nus_icon_drawer nus-make-icon)
-endif()
+nus_build_tool(nus_icon_drawer nus-make-icon NUS_MAKE_ICON
+               "A cross build with the install rules" "or NUS_WITH_PNG=OFF")
 
 # The icon in every size of the hicolor theme that desktops look up.
 set(NUS_ICON_SIZES 16 22 24 32 48 64 128 256)

@@ -10,9 +10,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/shared/system/ending_signals.h"
-#include "replay/replay_script.h"
-
 namespace nus {
 
 namespace {
@@ -59,18 +56,11 @@ std::string ProcName(int fd) {
 // kernel) has no unnamed files.
 bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
-void OnEndingSignal(int sig) {
-  RemoveUnfinishedCapture();
-  EndBySignal(sig);
-}
-
 }  // namespace
 
 void RemoveUnfinishedCapture() {
   if (PendingSet) unlink(PendingName);
 }
-
-void RemoveUnfinishedCaptureOnEndingSignals() { CatchEndingSignals(OnEndingSignal); }
 
 ReplacingFile::ReplacingFile(const std::string& path, Temporary temporary) : path_(path) {
   const auto slash = path.find_last_of('/');
@@ -117,8 +107,6 @@ ReplacingFile::ReplacingFile(const std::string& path, Temporary temporary) : pat
     fchmod(fd_, old.st_mode & 07777);
   }
 }
-
-ReplacingFile::~ReplacingFile() { Drop(); }
 
 bool ReplacingFile::Write(const void* bytes, size_t size) {
   if (fd_ < 0 || errno_ != 0) return false;
@@ -209,16 +197,6 @@ void ReplacingFile::Drop() {
     ForgetPending();
     named_.clear();
   }
-}
-
-bool ReplacingFile::Commit(bool ok, std::string& error) {
-  ok = ok && fd_ >= 0 && errno_ == 0 && PutInPlace();
-  Drop();
-  if (!ok) {
-    error = "cannot write the capture " + QuotedText(path_);
-    if (errno_) error += std::string(": ") + std::strerror(errno_);
-  }
-  return ok;
 }
 
 }  // namespace nus

@@ -14,9 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/shared/system/ending_signals.h"
 #include "replay/capture_file.h"
-#include "replay/replay_script.h"
 
 namespace nus {
 
@@ -29,11 +27,6 @@ void NotePending(const std::string& name) {
   if (name.size() >= sizeof PendingName) return;
   std::memcpy(PendingName, name.c_str(), name.size() + 1);
   PendingSet = 1;
-}
-
-void OnEndingSignal(int sig) {
-  RemoveUnfinishedCapture();
-  EndBySignal(sig);
 }
 
 // Windows' own error numbers, as the C library's for the message.
@@ -62,8 +55,6 @@ void RemoveUnfinishedCapture() {
   if (PendingSet) _unlink(PendingName);
 }
 
-void RemoveUnfinishedCaptureOnEndingSignals() { CatchEndingSignals(OnEndingSignal); }
-
 ReplacingFile::ReplacingFile(const std::string& path, Temporary) : path_(path) {
   // A folder ends at the last slash of either kind, or at a drive's colon.
   const auto cut = path.find_last_of("/\\:");
@@ -86,8 +77,6 @@ ReplacingFile::ReplacingFile(const std::string& path, Temporary) : path_(path) {
     }
   }
 }
-
-ReplacingFile::~ReplacingFile() { Drop(); }
 
 bool ReplacingFile::Write(const void* bytes, size_t size) {
   if (fd_ < 0 || errno_ != 0) return false;
@@ -116,7 +105,8 @@ bool ReplacingFile::PutInPlace() {
 }
 
 bool ReplacingFile::RenameOverTarget() {
-  if (!MoveFileExA(named_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveFileExA(named_.c_str(), path_.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     errno_ = ErrnoOf(GetLastError());
     return false;
   }
@@ -133,16 +123,6 @@ void ReplacingFile::Drop() {
     PendingSet = 0;
     named_.clear();
   }
-}
-
-bool ReplacingFile::Commit(bool ok, std::string& error) {
-  ok = ok && fd_ >= 0 && errno_ == 0 && PutInPlace();
-  Drop();
-  if (!ok) {
-    error = "cannot write the capture " + QuotedText(path_);
-    if (errno_) error += std::string(": ") + std::strerror(errno_);
-  }
-  return ok;
 }
 
 }  // namespace nus

@@ -295,7 +295,6 @@ std::string QuotedText(std::string_view bytes) {
   return out;
 }
 
-
 bool ParseScript(std::string_view text, ReplayScript& script, ScriptError& error) {
   script.Clear();
   auto fail = [&](uint64_t l, uint64_t c, std::string m) {

@@ -22,13 +22,16 @@ run_packages=(
 # the Debian source package's build and the check that it repeats; the
 # screen reader the browser page is tried with (Orca, speaking through
 # speech-dispatcher over AT-SPI in a D-Bus session of its own) and espeak-ng,
-# whose Italian voice times its sentences; wine, to run the Windows programs.
+# whose Italian voice times its sentences; wine, to run the Windows programs;
+# git for the commit message check's scratch repository, pgrep (procps) for
+# the screen reader test, bc for the slow-line figures. (dpkg-dev comes with
+# the Windows list.)
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick tmux dbus-daemon
-  openbox wmctrl x11-utils
+  xvfb xauth xdotool imagemagick tmux dbus-daemon git procps bc
+  openbox wmctrl x11-utils xserver-xephyr weston
   clang libclang-rt-14-dev
-  desktop-file-utils appstream groff-base dpkg-dev file lintian shellcheck
+  desktop-file-utils appstream groff-base file lintian shellcheck
   g++-s390x-linux-gnu qemu-user g++-i686-linux-gnu
   debhelper diffoscope-minimal
   orca speech-dispatcher at-spi2-core dbus python3-pyatspi espeak-ng

@@ -5,8 +5,8 @@
 # chromium, firefox-esr, webkit2gtk-driver and the npm packages that drive
 # them) are installed too, so the browser tests run rather than skip; so are
 # MinGW-w64 and wine, so the release suite cross-builds the Windows programs
-# (build/release/windows, SDL2's build kept there) and runs them under wine. The last line says whether everything passed, or which
-# step failed.
+# (build/release/windows, SDL2's build kept there) and runs them under wine.
+# The last line says whether everything passed, or which step failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 step="installing the packages"

@@ -15,17 +15,15 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "console/failure.h"
+#include "platform/sdl/quiet_error.h"
 #include "platform/sdl/sdl_desktops.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_sound.h"
@@ -117,6 +115,7 @@ class SdlHost final : public Host {
   void Handle(const SDL_Event& event);
   void ShowFrame();
   void SetFullscreen(bool on);
+  void FollowScreenSize();
 
   const bool redirected_;
   const HostOptions options_;
@@ -138,6 +137,7 @@ class SdlHost final : public Host {
   bool fullscreen_ = false;
   bool coveredByHost_ = false;
   bool maximizedBefore_ = false;
+  Uint64 screenCheckedMs_ = 0;
   SDL_Rect windowed_{};
 
   // Trace: keys handed to the program, and how many of them the surface
@@ -203,7 +203,9 @@ bool SdlHost::EnterDisplay() {
   // leave the window black: it is opened again in colours SDL can draw, or
   // the report says why there is no picture.
   if (!SDL_GetWindowSurface(window_)) {
-    const std::string sdlSays = EscapedText(SDL_GetError(), 200);
+    const char* error = SDL_GetError();
+    const std::string sdlSays =
+        *error ? EscapedText(error, 200) : "nessuna superficie di disegno per la finestra";
     std::string why;
     const bool again = AskForDrawableVisual(window_, why);
     why = why.empty() ? "SDL: " + sdlSays : why + " (SDL: " + sdlSays + ")";
@@ -314,6 +316,7 @@ void SdlHost::CatchUp() {
   SDL_Event event;
   while (window_ && SDL_PollEvent(&event)) Handle(event);
   if (window_ && presenter_.Due()) ShowFrame();
+  if (coveredByHost_ && fullscreen_) FollowScreenSize();
   // The sound device is looked for once the first frame is on view, before
   // any beep is due (on a thread of its own: see sdl_sound.h).
   if (presenter_.AnyShown() && !options_.mute) StartSound();
@@ -399,6 +402,22 @@ void SdlHost::SetFullscreen(bool on) {
   presenter_.RedrawWhole();
 }
 
+// Covering the screen itself, the host is the only one to see that the
+// screen's size changed (xrandr, a monitor plugged in): it looks twice a
+// second, and covers the new size.
+void SdlHost::FollowScreenSize() {
+  const Uint64 now = SDL_GetTicks64();
+  if (now - screenCheckedMs_ < 500) return;
+  screenCheckedMs_ = now;
+  int width = 0, height = 0, shownWidth = 0, shownHeight = 0;
+  if (!CurrentScreenSize(window_, width, height)) return;
+  SDL_GetWindowSize(window_, &shownWidth, &shownHeight);
+  if (width == shownWidth && height == shownHeight) return;
+  SDL_SetWindowPosition(window_, 0, 0);
+  SDL_SetWindowSize(window_, width, height);
+  presenter_.RedrawWhole();
+}
+
 void SdlHost::ShowFrame() {
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (!target) return;
@@ -458,6 +477,18 @@ static std::string WaylandLacksItsFolder(const char* variable) {
   return "non si trova: XDG_RUNTIME_DIR non è impostata o non è un percorso assoluto";
 }
 
+// SDL's video started. On Wayland the window decoration library says in
+// English, on standard error, that it found no plugin and draws no title bar
+// (the plugin is a package of its own); what matters of a failure is in
+// SDL's error, which the caller gives in the program's words.
+static bool StartVideoQuietly(const char* driver) {
+  if (std::strcmp(driver, "wayland") != 0) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const int saved = SendErrorNowhere();
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (saved >= 0) BringErrorBack(saved);
+  return started;
+}
+
 bool WindowCanOpen(std::string& whyNot) {
   const auto desktops = Desktops();
   if (std::none_of(desktops.begin(), desktops.end(), DesktopNamed)) {
@@ -485,10 +516,10 @@ bool WindowCanOpen(std::string& whyNot) {
     bool started = false;
     for (const Desktop& desktop : desktops) {
       if (!DesktopNamed(desktop)) continue;
-      const std::string named =
-          desktop.variable ? " " + std::string(desktop.variable) + "=" +
-                                 EscapedText(std::getenv(desktop.variable), 60)
-                           : std::string();
+      const std::string named = desktop.variable
+                                    ? " " + std::string(desktop.variable) + "=" +
+                                          EscapedText(std::getenv(desktop.variable), 60)
+                                    : std::string();
       if (!whyNot.empty()) whyNot += "; ";
       const std::string lacking = WaylandLacksItsFolder(desktop.variable);
       if (!lacking.empty()) {
@@ -497,7 +528,7 @@ bool WindowCanOpen(std::string& whyNot) {
       }
       // Over an SDL_VIDEODRIVER left empty, which SDL would read as "any".
       SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, desktop.driver, SDL_HINT_OVERRIDE);
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      if (StartVideoQuietly(desktop.driver)) {
         started = true;
         break;
       }

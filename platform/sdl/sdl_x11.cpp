@@ -63,8 +63,8 @@ Window WindowProperty(Display* display, Window of, Atom property) {
 // (Xlib would go on to end the process in its own words).
 [[noreturn]] void EndForTheDisplay(Display* display, const std::string& cause) {
   const std::string name = nus::EscapedText(display ? XDisplayString(display) : "", 60);
-  std::fprintf(stderr, "nusteligon: la connessione al display X DISPLAY=%s si è interrotta: %s\n", name.c_str(),
-               cause.c_str());
+  std::fprintf(stderr, "nusteligon: la connessione al display X DISPLAY=%s si è interrotta: %s\n",
+               name.c_str(), cause.c_str());
   _exit(1);
 }
 
@@ -97,6 +97,26 @@ int RefusedXRequest(Display* display, XErrorEvent* error) {
 
 }  // namespace
 #endif
+
+bool CurrentScreenSize(SDL_Window* window, int& width, int& height) {
+#if NUS_SDL_X11
+  Display* display = XDisplayOf(window);
+  if (!display) return false;
+  Window root = None;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (!XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &w, &h, &border, &depth))
+    return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+#else
+  (void)window;
+  (void)width;
+  (void)height;
+  return false;
+#endif
+}
 
 bool AskForDrawableVisual(SDL_Window* window, std::string& why) {
 #if NUS_SDL_X11

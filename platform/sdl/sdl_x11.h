@@ -20,6 +20,11 @@ void WaitForXInput(int fd, int milliseconds);
 // Wayland compositor always manages its windows) and without Xlib.
 bool WindowManagerRunning(SDL_Window* window);
 
+// The size of the X screen the window is on, as the server has it now (after
+// a change of mode with xrandr, say); false on other drivers and without
+// Xlib. One round trip to the server.
+bool CurrentScreenSize(SDL_Window* window, int& width, int& height);
+
 // For a display whose default visual SDL cannot draw into (10-bit colour,
 // depth 30; 256 colours from a palette, depth 8): asks SDL, for the windows
 // it creates from now on, for a TrueColor visual of the screen it can draw

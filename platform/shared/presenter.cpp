@@ -15,7 +15,6 @@ void Presenter::Start(long long period) {
   pacing_.period = period > 0 ? period : 0;
   origin_ = pacing_.period > 0 ? pacing_.clock() : 0;
   shownSlot_ = 0;
-  heldUntil_ = origin_;
   anyShown_ = false;
   whole_ = true;
 }
@@ -36,7 +35,6 @@ bool Presenter::Due() const {
   if (!surface_ || !(pending_ || whole_)) return false;
   if (pacing_.period <= 0) return true;
   const long long now = pacing_.clock();
-  if (now < heldUntil_) return false;
   return !anyShown_ || Slot(now) > shownSlot_;
 }
 
@@ -44,7 +42,6 @@ int Presenter::MillisecondsToNextFrame() const {
   if (pacing_.period <= 0) return 1;
   const long long now = pacing_.clock();
   long long next = (Slot(now) + 1) * pacing_.period + origin_;
-  if (heldUntil_ > next) next = heldUntil_;
   // Rounded up, so the wait ends inside the next slot rather than just
   // before it.
   const long long ms = (next - now + 999999) / 1000000;

@@ -61,9 +61,6 @@ class Presenter {
   // The display lost what it showed (exposed, resized, back from a stop):
   // the next frame redraws all of it.
   void RedrawWhole();
-  // No frame before `until` on the pacing clock: for an output that has
-  // not yet taken the last one.
-  void HoldUntil(long long until) { heldUntil_ = until; }
 
   // Whether a frame should go out now.
   bool Due() const;
@@ -105,7 +102,6 @@ class Presenter {
   FramePacing pacing_;
   long long origin_ = 0;
   long long shownSlot_ = 0;
-  long long heldUntil_ = 0;
   bool anyShown_ = false;
   const GraphicsSurface* surface_ = nullptr;
   bool pending_ = false;

@@ -2,12 +2,13 @@
 // character shows it, a cell holding graphics shows a 2 x 2 block character.
 // Curses does the terminal descriptions, the key sequences and the minimal
 // output; this file paces it (only changed cells, at most about 60 frames a
-// second, resting in the key wait between frames) and makes sure the
-// terminal is handed back as it was, whichever way the program ends or
-// pauses: ESC, the end of redirected keys, Ctrl+C, Ctrl+\, any signal whose
-// default is to end the process, and Ctrl+Z (handed back while stopped, taken
-// again and redrawn on return). On a terminal without an alternate screen
-// what was drawn is cleared before the terminal is handed back.
+// second and none before the terminal has taken the last, resting in the key
+// wait between frames) and makes sure the terminal is handed back as it
+// was, whichever way the program ends or pauses: ESC, the end of redirected
+// keys, Ctrl+C, Ctrl+\, any signal whose default is to end the process, and
+// Ctrl+Z (handed back while stopped, taken again and redrawn on return). On
+// a terminal without an alternate screen what was drawn is cleared before
+// the terminal is handed back.
 #include "platform/terminal/terminal_host.h"
 
 #define NCURSES_WIDECHAR 1
@@ -18,14 +19,11 @@
 #undef lines
 #undef columns
 
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -268,15 +266,6 @@ Description CheckDescription(const char* termName) {
   return markable ? Description::Usable : Description::NoWayToMark;
 }
 
-// Whether two descriptors are the same terminal: the terminal's answers come
-// back on the keyboard's side only when the keys come from it.
-bool SameTerminal(int a, int b) {
-  struct stat sa {
-  }, sb{};
-  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) &&
-         sa.st_rdev == sb.st_rdev;
-}
-
 // The locale variable that decides the character set (the first one set of
 // LC_ALL, LC_CTYPE and LANG), for the command that works.
 const char* CharacterSetVariable() {
@@ -424,7 +413,6 @@ class TerminalHost final : public Host {
   // draws a frame that is due.
   void CatchUp();
   void DrainKeys();
-  void DrainKeysFromCurses();
   // One input curses gave: a key, or a byte the terminal would have turned
   // into a signal, or the answer to the host's status question.
   void HandleInput(int status, wint_t value);
@@ -484,17 +472,21 @@ bool TerminalHost::EnterDisplay() {
   InstallHandlers();
   if (!StartCurses(termName, shownName.c_str(), sizeKnown)) return false;
   SetInputModes();
+  // Keys from another terminal than the screen's (nusteligon < /dev/pts/3):
+  // curses sets the modes of the screen's terminal only, so the keys'
+  // terminal is set to take one key at a time too, and put back at the end.
+  const bool keysHere = !redirected_ && KeysFromOutputTerminal();
+  if (!redirected_ && isatty(STDIN_FILENO) && !keysHere) EnterOneKeyMode();
   SetUpColours();
   RecordRestoreBytes();
   Shared.screenTaken = 1;
   PlaceScreen();
   presenter_.Start();
-  // Frames go no faster than the terminal takes them (link_budget.h).
-  budget_ = LinkBudget(!redirected_ && SameTerminal(STDIN_FILENO, Shared.outFd));
-  if (budget_.Asking() && define_key(STATUS_ANSWER, STATUS_ANSWER_KEY) == OK)
-    Ask();
-  else
-    budget_ = LinkBudget(false);
+  // Frames go no faster than the terminal takes them (link_budget.h). Its
+  // answers come back on the keys' side, so only when the keys come from it,
+  // and only when curses can be taught to read them.
+  budget_ = LinkBudget(keysHere && define_key(STATUS_ANSWER, STATUS_ANSWER_KEY) == OK);
+  if (budget_.Asking()) Ask();
   return true;
 }
 
@@ -589,7 +581,11 @@ void TerminalHost::Suspend() {
     tcsetattr(Shared.outFd, TCSADRAIN, &Shared.outSaved);
     Shared.screenTaken = 0;
   }
+  // The keys' terminal, when it is another, has its own mode while stopped.
+  const bool keyTerminal = OneKeyModeOn();
+  if (keyTerminal) LeaveOneKeyMode();
   StopAsTheDefault();
+  if (keyTerminal) EnterOneKeyMode();
   if (screen) {
     // The next refresh takes the terminal again (alternate screen, modes,
     // keypad, hidden cursor); the screen is then drawn whole.
@@ -717,13 +713,7 @@ void TerminalHost::CatchUp() {
 }
 
 void TerminalHost::DrainKeys() {
-  // A key lost to a full type-ahead buffer beeps, as on the PC.
   const unsigned lostBefore = keys_.lost;
-  DrainKeysFromCurses();
-  if (keys_.lost != lostBefore) Bell();
-}
-
-void TerminalHost::DrainKeysFromCurses() {
   wint_t value = 0;
   int status;
   // Keys after a Ctrl+Z wait until the program is back.
@@ -745,6 +735,8 @@ void TerminalHost::DrainKeysFromCurses() {
     }
     HandleInput(status, value);
   }
+  // A key lost to a full type-ahead buffer beeps, as on the PC.
+  if (keys_.lost != lostBefore) Bell();
 }
 
 void TerminalHost::HandleInput(int status, wint_t value) {

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """Finishes the browser build after the program is linked.
 
-Writes, into the site folder, the web app manifest, the service worker
-(whose cache name carries a hash of the site's files, so that a new build
-replaces what an earlier visit cached, and which knows each file's hash, so
-that it can keep what the page has just loaded instead of fetching it
-again) and nusteligon.html: the page with the
-program's script and WebAssembly inside it, which runs opened from disk with
-no server and which the site's page links for download. A copy of
-nusteligon.html goes to OUT_HTML too.
+Writes, into the site folder, the site's page (index.html) from PAGE, with
+its scripts and styles in files of their own (page.js, page.css, ...): many
+web hosts serve a Content-Security-Policy that refuses script and style
+written inside a page, and the page must run under it; the web app manifest;
+the service worker (whose cache name carries a hash of the site's files, so
+that a new build replaces what an earlier visit cached, and which knows each
+file's hash, so that it can keep what the page has just loaded instead of
+fetching it again); and nusteligon.html: the page with the program's script
+and WebAssembly inside it, which runs opened from disk with no server and
+which the site's page links for download. A copy of nusteligon.html goes to
+OUT_HTML too.
 
-Usage: package_site.py SITE_DIR SINGLE_FILE_JS OUT_HTML
+Usage: package_site.py PAGE SITE_DIR SINGLE_FILE_JS OUT_HTML
 """
 import base64
 import hashlib
@@ -30,12 +33,19 @@ FAVICON = "favicon-32.png"
 # The page with everything inside, offered by the site for download; not kept
 # by the service worker, since the site runs offline without it.
 ONE_FILE_PAGE = "nusteligon.html"
+# The page's scripts, in their order, and its styles, out of the page.
+PAGE_SCRIPTS = ["page.js", "page-2.js"]
+PAGE_STYLE = "page.css"
 # What the service worker keeps, in the order it fetches them. "./" is the
 # start address a home-screen icon opens, the page itself; the worker answers
 # for "index.html" with it too.
-CACHED = ["./", "nusteligon.js", "nusteligon.wasm", "manifest.webmanifest", FAVICON] + \
+CACHED = ["./"] + PAGE_SCRIPTS + [PAGE_STYLE] + \
+         ["nusteligon.js", "nusteligon.wasm", "manifest.webmanifest", FAVICON] + \
          [name for name, _, _ in ICONS]
 PAGE = "index.html"
+INLINE_SCRIPT = re.compile(r"<script>\n(.*?)</script>", re.S)
+INLINE_STYLE = re.compile(r"<style>\n(.*?)</style>", re.S)
+STYLE_ATTRIBUTE = re.compile(r'<([a-z]+)([^<>]*?) style="([^"]*)"([^<>]*)>')
 
 
 def site_file(site, name):
@@ -146,6 +156,39 @@ self.addEventListener('fetch', (event) => {{
 """
 
 
+def site_page(page):
+    """The page, its scripts and its style sheet, none of them inside it."""
+    scripts = INLINE_SCRIPT.findall(page)
+    if len(scripts) != len(PAGE_SCRIPTS):
+        sys.exit(f"package_site.py: the page has {len(scripts)} scripts, not {len(PAGE_SCRIPTS)}")
+    names = iter(PAGE_SCRIPTS)
+    page = INLINE_SCRIPT.sub(lambda m: f'<script src="{next(names)}"></script>', page)
+    styles = INLINE_STYLE.findall(page)
+    if len(styles) != 1:
+        sys.exit(f"package_site.py: the page has {len(styles)} style elements, not 1")
+    page = INLINE_STYLE.sub(f'<link rel="stylesheet" href="{PAGE_STYLE}">', page)
+    # An element's own style becomes a class of its own: important, since
+    # the attribute it stands for came before every rule of the sheet.
+    rules = []
+
+    def own_class(m):
+        tag, before, declarations, after = m.groups()
+        name = f"page-style-{len(rules) + 1}"
+        body = "; ".join(d.strip() + " !important" for d in declarations.split(";") if d.strip())
+        rules.append(f".{name} {{ {body}; }}\n")
+        attributes = before + after
+        if ' class="' in attributes:
+            attributes = attributes.replace(' class="', f' class="{name} ', 1)
+        else:
+            attributes = f' class="{name}"' + attributes
+        return f"<{tag}{attributes}>"
+
+    page = STYLE_ATTRIBUTE.sub(own_class, page)
+    if re.search(r"\sstyle=", page):
+        sys.exit("package_site.py: a style attribute is left in the page")
+    return page, scripts, styles[0] + "".join(rules)
+
+
 def single_file(page, script, favicon):
     if SCRIPT_TAG not in page:
         sys.exit(f"package_site.py: the page has no {SCRIPT_TAG}")
@@ -161,7 +204,13 @@ def single_file(page, script, favicon):
 
 
 def main():
-    site, single_js, out_html = (pathlib.Path(a) for a in sys.argv[1:4])
+    source, site, single_js, out_html = (pathlib.Path(a) for a in sys.argv[1:5])
+    page = source.read_text(encoding="utf-8")
+    split, scripts, style = site_page(page)
+    write_if_changed(site / PAGE, split)
+    for name, script in zip(PAGE_SCRIPTS, scripts):
+        write_if_changed(site / name, script)
+    write_if_changed(site / PAGE_STYLE, style)
     write_if_changed(site / "manifest.webmanifest", manifest())
     digest = hashlib.sha256()
     digests = {}
@@ -170,7 +219,6 @@ def main():
         digest.update(name.encode() + b"\0" + data)
         digests[name] = hashlib.sha256(data).hexdigest()
     write_if_changed(site / "sw.js", service_worker(digest.hexdigest()[:16], digests))
-    page = (site / "index.html").read_text(encoding="utf-8")
     script = single_js.read_text(encoding="utf-8")
     single = single_file(page, script, (site / FAVICON).read_bytes())
     write_if_changed(site / ONE_FILE_PAGE, single)

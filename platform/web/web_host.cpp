@@ -77,7 +77,7 @@ void WebHost::Present(const GraphicsSurface& surface) {
 }
 
 void WebHost::TakeKey(const KeyCode& key) {
-  queue_.Push(key);
+  if (!queue_.Push(key)) Bell();
   nus_web_key_arrived();
 }
 
@@ -105,13 +105,13 @@ void WebHost::SetArea(int width, int height) {
 }
 
 void WebHost::UpdateScreenReader() {
+  const GraphicsSurface& surface = *presenter_.Handed();
   // The presentation's letters change many times a second and mean nothing
   // read one by one: the page says instead that any key ends it, and the
   // text copy starts with the form.
+  if (!formSeen_) formSeen_ = FormOnScreen(surface);
   // The text copy changes only when a character does: the work screen's
   // passes repaint the same text, and the flashing address only its colour.
-  const GraphicsSurface& surface = *presenter_.Handed();
-  if (!formSeen_) formSeen_ = FormOnScreen(surface);
   ReadShadowText(surface, readText_);
   if (formSeen_ && std::memcmp(&readText_, &pageText_, sizeof readText_) != 0) {
     pageText_ = readText_;
@@ -120,12 +120,10 @@ void WebHost::UpdateScreenReader() {
   }
   // The first frame after keys were taken shows their effect.
   // (A key that ends the presentation is said once the form stands.)
-  if (announcedKeys_ != keysTaken_) {
+  if (announcedKeys_ != keysTaken_ && FormOnScreen(surface)) {
+    announcedKeys_ = keysTaken_;
     size_t n = DescribeActiveField(surface, spoken_, announcement_);
-    if (n > 0) {
-      announcedKeys_ = keysTaken_;
-      nus_web_announce(announcement_, static_cast<int>(n));
-    }
+    if (n > 0) nus_web_announce(announcement_, static_cast<int>(n));
   }
 }
 

@@ -31,9 +31,12 @@ struct Case {
 };
 
 const Case CASES[] = {
+    // The fresh screen again, and a key that changes nothing on it: nothing
+    // new to say.
+    {"", ""},
+    {"C", ""},
     // The same field as on the fresh screen: its figures alone, the new
     // figure's currency first.
-    {"", "0,00 euro, 0 lire."},
     {"5", "0,05 euro, 97 lire."},
     {"{RIGHT}1", "A, importo da pagare, in lire: 1 lira, 0,00 euro."},
     // Another field: its name first.
@@ -50,8 +53,7 @@ const Case CASES[] = {
      "Resto: 7,50 euro, 14522 lire. Ancora da dare, C2: 2,50 euro, 4841 lire."},
     {"{UP}{LEFT}", "C2, resto contanti, in lire: 0 lire, 0,00 euro."},
     // The figures as the form writes them, not the digits typed (two were refused).
-    {"{RIGHT}99999999999",
-     "A, importo da pagare, in lire: 999999999 lire, 516456,90 euro."},
+    {"{RIGHT}99999999999", "A, importo da pagare, in lire: 999999999 lire, 516456,90 euro."},
 };
 
 TEST(FieldAnnouncement, SaysTheActiveFieldAndTheChangeWhenItMoves) {
@@ -63,9 +65,8 @@ TEST(FieldAnnouncement, SaysTheActiveFieldAndTheChangeWhenItMoves) {
     EXPECT_EQ(Describe(spoken), "A, importo da pagare, in euro: 0,00 euro, 0 lire.");
     RunScript(std::string("x") + c.keys);
     EXPECT_EQ(Describe(spoken), c.said);
-    // Said once: the same screen again gives the figures alone.
-    const std::string again = Describe(spoken);
-    EXPECT_EQ(again.find(':'), std::string::npos) << again;
+    // Said once: the same screen again gives nothing new to say.
+    EXPECT_EQ(Describe(spoken), "");
   }
 }
 
@@ -102,8 +103,8 @@ TEST(FieldAnnouncement, SaysTheHelpPageTurnedAndItsText) {
     EXPECT_EQ(said.find("  "), std::string::npos) << said;
     EXPECT_GT(said.size(), 60u) << said;
   }
-  // The same page again is not read again: the field is.
-  EXPECT_EQ(Describe(spoken).rfind("Istruzioni", 0), std::string::npos);
+  // The same page is not read again.
+  EXPECT_EQ(Describe(spoken), "");
 }
 
 TEST(FieldAnnouncement, SaysNothingWhileTheFormIsNotShowing) {

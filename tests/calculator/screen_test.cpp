@@ -11,7 +11,7 @@
 #include "console/host.h"
 #include "console/random.h"
 #include "console/text_screen.h"
-#include "replay/headless_host.h"
+#include "support/forwarding_host.h"
 #include "support/run_script.h"
 
 namespace nus {
@@ -100,15 +100,22 @@ TEST(WorkScreen, TheLegendAndTheFooterRightAfterAStart) {
   EXPECT_NE(std::string("789a").find(colours[50]), std::string::npos);
 }
 
-class WorkScreenPieces : public test::BlankScreenTest {};
+class WorkScreenPieces : public test::BlankScreenTest {
+ protected:
+  // The work screen's start without the banner and the key loop, from a
+  // fresh generator.
+  static void StartFromAFreshGenerator() {
+    ResetRandom();
+    ResetEntries();
+    SetColourSet();
+    DrawFormLabels();
+    DrawLegendAndFooter();
+    ResetAmountsAndCursor();
+  }
+};
 
 TEST_F(WorkScreenPieces, AddressColoursFromAFreshGenerator) {
-  ResetRandom();
-  ResetEntries();
-  SetColourSet();
-  DrawFormLabels();
-  DrawLegendAndFooter();
-  ResetAmountsAndCursor();
+  StartFromAFreshGenerator();
   for (char expected : std::string("99988a7a")) {
     RefreshWorkScreen();
     EXPECT_EQ(RowColours(34).substr(50, 18), Repeat(expected, 18));
@@ -122,12 +129,7 @@ TEST_F(WorkScreenPieces, AddressColoursFromAFreshGenerator) {
 TEST_F(WorkScreenPieces, AddressHeldStillDrawsTheSameNumbers) {
   uint32_t after[2] = {};
   for (const bool still : {false, true}) {
-    ResetRandom();
-    ResetEntries();
-    SetColourSet();
-    DrawFormLabels();
-    DrawLegendAndFooter();
-    ResetAmountsAndCursor();
+    StartFromAFreshGenerator();
     AddressHeldStill = still;
     for (int pass = 0; pass < 8; ++pass) {
       RefreshWorkScreen();
@@ -142,21 +144,10 @@ TEST_F(WorkScreenPieces, AddressHeldStillDrawsTheSameNumbers) {
 }
 
 // A host that asks for less motion, around the headless one.
-class StillHost final : public Host {
+class StillHost final : public test::ForwardingHost {
  public:
-  explicit StillHost(ReplayScript script) : inner_(std::move(script)) {}
-  bool EnterDisplay() override { return inner_.EnterDisplay(); }
-  void Present(const GraphicsSurface& surface) override { inner_.Present(surface); }
-  KeyRead ReadKey(KeyCode& key) override { return inner_.ReadKey(key); }
-  TimeOfDay Now() override { return inner_.Now(); }
-  void Bell() override {}
-  bool KeysRedirected() override { return true; }
-  void WriteReport(std::string_view text) override { inner_.WriteReport(text); }
-  void RestoreDisplay() override {}
+  using ForwardingHost::ForwardingHost;
   bool LessMotionWanted() override { return true; }
-
- private:
-  HeadlessHost inner_;
 };
 
 TEST(WorkScreen, AskedForLessMotionTheAddressStaysInOneColour) {

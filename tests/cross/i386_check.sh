@@ -20,29 +20,14 @@ areas="calculator;console;fuzz;golden;help;presentation;replay;platform/shared/p
 missing=
 command -v i686-linux-gnu-g++ >/dev/null 2>&1 || missing="$missing g++-i686-linux-gnu"
 [ -f "$gtest_sources/CMakeLists.txt" ] || missing="$missing libgtest-dev"
-if [ -n "$missing" ]; then
-  echo "SKIPPED: the i386 check needs the Debian packages:$missing (scripts/install-deps.sh test)"
-  exit 77
-fi
+# shellcheck source-path=SCRIPTDIR source=cross_build.sh
+. "$source_dir/tests/cross/cross_build.sh"
+skip_unless_installed i386 "$missing"
 
-mkdir -p "$work" || exit 1
-build="$work/build"
-echo "cross-building the tests for i386 in $build"
-if ! cmake -S "$source_dir" -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/i686-linux-gnu.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DNUS_WERROR=ON -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF \
-    -DNUS_WITH_PNG=OFF -DNUS_WITH_BENCH=OFF -DNUS_WITH_TESTS=ON \
-    -DNUS_GTEST_SOURCE_DIR="$gtest_sources" -DNUS_TEST_AREAS_ONLY="$areas" \
-    -DNUS_PSF_TO_TABLE="$converter" >"$work/configure.log" 2>&1; then
-  cat "$work/configure.log"
-  echo "FAIL: the i386 build would not configure"
-  exit 1
-fi
-if ! cmake --build "$build" -j 4 >"$work/build.log" 2>&1; then
-  cat "$work/build.log"
-  echo "FAIL: the i386 build failed"
-  exit 1
-fi
+cross_build i386 i686-linux-gnu all -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF \
+  -DNUS_WITH_PNG=OFF -DNUS_WITH_BENCH=OFF -DNUS_WITH_TESTS=ON \
+  -DNUS_GTEST_SOURCE_DIR="$gtest_sources" -DNUS_TEST_AREAS_ONLY="$areas" \
+  -DNUS_PSF_TO_TABLE="$converter"
 replay="$build/nusteligon-replay"
 file "$replay" 2>/dev/null | grep -q 'ELF 32-bit LSB.*Intel 80386' || {
   echo "FAIL: $replay is not an i386 program: $(file "$replay")"

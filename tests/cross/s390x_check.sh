@@ -15,31 +15,15 @@ missing=
 command -v s390x-linux-gnu-g++ >/dev/null 2>&1 || missing="$missing g++-s390x-linux-gnu"
 qemu=$(command -v qemu-s390x || command -v qemu-s390x-static || true)
 [ -n "$qemu" ] || missing="$missing qemu-user"
-if [ -n "$missing" ]; then
-  echo "SKIPPED: the s390x check needs the Debian packages:$missing (scripts/install-deps.sh test)"
-  exit 77
-fi
+# shellcheck source-path=SCRIPTDIR source=cross_build.sh
+. "$source_dir/tests/cross/cross_build.sh"
+skip_unless_installed s390x "$missing"
 
-mkdir -p "$work" || exit 1
-build="$work/build"
 # The programs the cross build cannot make (the font converter) come from
 # this native build; libpng, SDL and curses are left out: the check needs
 # only the raw capture.
-echo "cross-building the replay tool for s390x in $build"
-if ! cmake -S "$source_dir" -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/s390x-linux-gnu.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DNUS_WERROR=ON -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF \
-    -DNUS_WITH_TESTS=OFF -DNUS_WITH_BENCH=OFF -DNUS_WITH_PNG=OFF \
-    -DNUS_PSF_TO_TABLE="$converter" >"$work/configure.log" 2>&1; then
-  cat "$work/configure.log"
-  echo "FAIL: the s390x build would not configure"
-  exit 1
-fi
-if ! cmake --build "$build" --target nusteligon-replay -j 4 >"$work/build.log" 2>&1; then
-  cat "$work/build.log"
-  echo "FAIL: the s390x build failed"
-  exit 1
-fi
+cross_build s390x s390x-linux-gnu nusteligon-replay -DNUS_WITH_SDL=OFF -DNUS_WITH_TERMINAL=OFF \
+  -DNUS_WITH_TESTS=OFF -DNUS_WITH_BENCH=OFF -DNUS_WITH_PNG=OFF -DNUS_PSF_TO_TABLE="$converter"
 replay="$build/nusteligon-replay"
 file "$replay" 2>/dev/null | grep -q 'MSB.*S/390' || {
   echo "FAIL: $replay is not a big-endian s390x program: $(file "$replay")"

@@ -1,3 +1,10 @@
+# Each of these builds a tree of its own, with flags of its own, whatever
+# this build's: under the sanitizers they would only do the same work again,
+# so the sanitizer build leaves them to the release build.
+if(NUS_SANITIZE)
+  return()
+endif()
+
 # The golden replays on a big-endian machine: a cross build for s390x in a
 # folder of this build tree, run under qemu-user. Skipped when the cross
 # compiler or qemu is missing.

@@ -48,6 +48,18 @@ constexpr uint8_t FRAME = 17;    // the frame around all that differs: yellow
   std::fputc('\n', stderr);
 }
 
+// Whether three bytes of RGB are the palette colour p.
+bool IsColour(const uint8_t* rgb, const Rgb& p) {
+  return rgb[0] == p.r && rgb[1] == p.g && rgb[2] == p.b;
+}
+
+// Which of the 16 colours three bytes of RGB are; -1 when none.
+int PaletteIndex(const uint8_t* rgb) {
+  for (int c = 0; c < 16; ++c)
+    if (IsColour(rgb, STANDARD_PALETTE[c])) return c;
+  return -1;
+}
+
 bool ReadFile(const char* path, std::vector<uint8_t>& bytes) {
   FILE* f = std::fopen(path, "rb");
   if (!f) return false;
@@ -76,11 +88,7 @@ bool ReadRaw(const char* path, std::vector<uint8_t>& indices) {
   }
   indices.resize(PIXELS);
   for (size_t i = 0; i < PIXELS; ++i) {
-    int found = -1;
-    for (int c = 0; c < 16 && found < 0; ++c) {
-      const Rgb& p = STANDARD_PALETTE[c];
-      if (rgb[i * 3] == p.r && rgb[i * 3 + 1] == p.g && rgb[i * 3 + 2] == p.b) found = c;
-    }
+    const int found = PaletteIndex(&rgb[i * 3]);
     if (found < 0) {
       Complain("%s: pixel (%zu, %zu) is not one of the 16 colours", path, i % SCREEN_WIDTH,
                i / SCREEN_WIDTH);
@@ -164,10 +172,8 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& indices, cons
 }
 
 bool SamePixels(const std::vector<uint8_t>& rgb, const std::vector<uint8_t>& indices) {
-  for (size_t i = 0; i < PIXELS; ++i) {
-    const Rgb& p = STANDARD_PALETTE[indices[i]];
-    if (rgb[i * 3] != p.r || rgb[i * 3 + 1] != p.g || rgb[i * 3 + 2] != p.b) return false;
-  }
+  for (size_t i = 0; i < PIXELS; ++i)
+    if (!IsColour(&rgb[i * 3], STANDARD_PALETTE[indices[i]])) return false;
   return true;
 }
 
@@ -201,14 +207,11 @@ void DrawDifference(const std::vector<uint8_t>& expectedRgb, const std::vector<u
   count = 0;
   for (size_t i = 0; i < PIXELS; ++i) {
     const uint8_t* e = &expectedRgb[i * 3];
-    const Rgb& a = STANDARD_PALETTE[actual[i]];
-    int shown = 0;
-    for (int c = 0; c < 16; ++c) {
-      const Rgb& p = STANDARD_PALETTE[c];
-      if (e[0] == p.r && e[1] == p.g && e[2] == p.b) shown = c;
-    }
-    out[i] = static_cast<uint8_t>(shown);
-    if (e[0] == a.r && e[1] == a.g && e[2] == a.b) continue;
+    // A colour of none of the 16 (a picture saved again by other means) is
+    // shown as black.
+    const int shown = PaletteIndex(e);
+    out[i] = static_cast<uint8_t>(shown < 0 ? 0 : shown);
+    if (IsColour(e, STANDARD_PALETTE[actual[i]])) continue;
     out[i] = CHANGED;
     ++count;
     const int x = static_cast<int>(i % SCREEN_WIDTH), y = static_cast<int>(i / SCREEN_WIDTH);

@@ -21,7 +21,7 @@ deb=$(find "$scratch/out" -maxdepth 1 -name '*.deb' | head -1)
 echo "== $(basename "$deb")"
 dpkg-deb --info "$deb"
 depends=$(dpkg-deb --field "$deb" Depends)
-for lib in libc6 libpng16-16 libsdl2 libncurses; do
+for lib in libc6 libpng16-16 libsdl2 libncurses libdecor-0-plugin-1-cairo; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 dpkg-deb --contents "$deb"

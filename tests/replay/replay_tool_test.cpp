@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -238,7 +238,8 @@ void MakeFilesToReplace(const fs::path& dir) {
   ASSERT_EQ(chmod((dir / "shared.raw").c_str(), 0664), 0);
   if (geteuid() == 0 && chown((dir / "shared.raw").c_str(), OTHER_USER, OTHER_USER) != 0) {
     ASSERT_TRUE(errno == EINVAL || errno == EPERM) << std::strerror(errno);
-    ::testing::Test::RecordProperty("owner", "chown to another user not permitted here; own owner kept");
+    ::testing::Test::RecordProperty("owner",
+                                    "chown to another user not permitted here; own owner kept");
   }
   struct stat st {};
   ASSERT_EQ(stat((dir / "shared.raw").c_str(), &st), 0);

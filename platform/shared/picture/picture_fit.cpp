@@ -89,14 +89,13 @@ const LevelOfLinear& Encoder() {
 }
 
 // One axis of the scaling: for each device pixel, the picture pixels it
-// covers and how much of each, as integer weights that add up to `total`
-// (the picture's size along the axis) for every device pixel. Both axes
-// together give each device pixel as the light of
-// sum(wy * sum(wx * p)) / (totalX * totalY).
+// covers and how much of each, as integer weights that add up to the
+// picture's size along the axis (ACROSS_TOTAL, DOWN_TOTAL) for every device
+// pixel. Both axes together give each device pixel as the light of
+// sum(wy * sum(wx * p)) / (ACROSS_TOTAL * DOWN_TOTAL).
 struct Axis {
-  int source = 0;  // picture pixels along the axis
-  int out = -1;    // device pixels along the axis
-  uint32_t total = 1;
+  int source = 0;          // picture pixels along the axis
+  int out = -1;            // device pixels along the axis
   std::vector<int> begin;  // taps of device pixel o: begin[o] .. begin[o + 1]
   std::vector<int> tapSource;
   std::vector<uint32_t> tapWeight;
@@ -120,7 +119,6 @@ struct Axis {
     // Above one device pixel per picture pixel a device pixel overlaps one
     // picture pixel, or two where it straddles an edge between them.
     const int64_t n = source, m = out;
-    total = static_cast<uint32_t>(n);
     for (int o = 0; o < out; ++o) {
       begin[static_cast<size_t>(o)] = static_cast<int>(tapSource.size());
       const int64_t from = o * n, to = (o + 1) * n;
@@ -296,7 +294,8 @@ void ScaleArea(const unsigned char* rgb, int ox0, int oy0, int ox1, int oy1, uns
           continue;
         }
         constexpr uint32_t half = ACROSS_TOTAL / 2;
-        StorePixel(line + ox * 4, level[(RowLight(top, source, weight, taps, 0) + half) / ACROSS_TOTAL],
+        StorePixel(line + ox * 4,
+                   level[(RowLight(top, source, weight, taps, 0) + half) / ACROSS_TOTAL],
                    level[(RowLight(top, source, weight, taps, 1) + half) / ACROSS_TOTAL],
                    level[(RowLight(top, source, weight, taps, 2) + half) / ACROSS_TOTAL], order);
         continue;

@@ -105,12 +105,15 @@ KeyRead ReadOneKey(KeyCode& key, int milliseconds) {
   return KeyRead::EndOfInput;
 }
 
-bool ShowOnKeyTerminal(std::string_view text) {
+bool KeysFromOutputTerminal() {
   struct stat in {
   }, out{};
-  if (!isatty(STDIN_FILENO) || fstat(STDIN_FILENO, &in) != 0) return true;
-  if (isatty(STDOUT_FILENO) && fstat(STDOUT_FILENO, &out) == 0 && out.st_rdev == in.st_rdev)
-    return true;
+  return fstat(STDIN_FILENO, &in) == 0 && fstat(STDOUT_FILENO, &out) == 0 &&
+         S_ISCHR(in.st_mode) && S_ISCHR(out.st_mode) && in.st_rdev == out.st_rdev;
+}
+
+bool ShowOnKeyTerminal(std::string_view text) {
+  if (!isatty(STDIN_FILENO) || KeysFromOutputTerminal()) return true;
   const char* name = ttyname(STDIN_FILENO);
   if (name == nullptr) return false;
   const int fd = open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);

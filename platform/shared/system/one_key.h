@@ -48,6 +48,10 @@ void CatchOneKeySignals();
 // reading it failed otherwise (no key can come any more).
 KeyRead ReadOneKey(KeyCode& key, int milliseconds);
 
+// Whether standard input and standard output are one and the same terminal:
+// the keys come from the terminal the program shows itself on.
+bool KeysFromOutputTerminal();
+
 // Writes the text on the terminal the keys come from, unless standard output
 // already goes there (a report sent to a file must still be seen by the
 // person who has to press the key). True when the text is on that terminal

@@ -13,6 +13,7 @@ void StopInOneKeyMode() {}
 void RetakeOneKeyMode() {}
 void CatchOneKeySignals() {}
 KeyRead ReadOneKey(KeyCode&, int) { return KeyRead::EndOfInput; }
+bool KeysFromOutputTerminal() { return false; }
 bool ShowOnKeyTerminal(std::string_view) { return true; }
 
 }  // namespace nus

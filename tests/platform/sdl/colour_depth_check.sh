@@ -19,18 +19,7 @@ trap stop_session EXIT
 # shellcheck disable=SC2119 # no further commands
 replay_shots
 
-# start_xvfb_deep WxH DEPTH: as start_xvfb, at that depth.
-start_xvfb_deep() {
-  rm -f display
-  Xvfb -displayfd 5 -screen 0 "$1x$2" -nolisten tcp 5>display 2>xvfb.log &
-  xvfb=$!
-  until_true 10 test -s display || fail "Xvfb did not start at depth $2"
-  DISPLAY=:$(cat display)
-  export DISPLAY
-  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-}
-
-start_xvfb_deep 1600x1200 30
+start_xvfb 1600x1200 30
 start_program --mute
 the_end_of_the_presentation "$wid" start-2x.png 2 0 0
 key 1 2 5 0 Down 2 0 0 0
@@ -38,7 +27,7 @@ wait_picture "$wid" window.png replay-2x.png 2 0 0 "the sale at depth 30"
 end_program
 stop_session
 
-start_xvfb_deep 1600x1200 8
+start_xvfb 1600x1200 8
 status=0
 timeout 20 setsid --wait "$program" --mute </dev/null >report.txt 2>program.log || status=$?
 grep -q 'Illegal function call' report.txt || fail "depth 8: no report (status $status)"

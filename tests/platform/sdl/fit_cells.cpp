@@ -9,7 +9,6 @@
 // PICTURE.rgb: the replay's {raw} (640 x 480, R G B); SCREEN.rgb: the
 // screenshot as R G B bytes, rows from the top. Status 0 when all holds.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "console/font.h"
+#include "tests/support/area_coverage.h"
 
 namespace {
 
@@ -45,30 +45,10 @@ struct Fit {
   int x, y, width, height;
 };
 
-// An sRGB level's light, and back.
-double Light(double level) {
-  const double c = level / 255;
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Level(double light) {
-  const double c = light <= 0.0031308 ? light * 12.92 : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
-  return c * 255;
-}
-
 // The picture averaged over device pixel (dx, dy) of the fit, from its
 // corner, in light: what area coverage shows there.
 double Averaged(const std::vector<unsigned char>& p, const Fit& f, int dx, int dy, int channel) {
-  const double sx = static_cast<double>(W) / f.width, sy = static_cast<double>(H) / f.height;
-  const double left = dx * sx, right = (dx + 1) * sx, top = dy * sy, bottom = (dy + 1) * sy;
-  double sum = 0;
-  for (int y = static_cast<int>(top); y < H && y < bottom; ++y) {
-    const double wy = std::min<double>(y + 1, bottom) - std::max<double>(y, top);
-    for (int x = static_cast<int>(left); x < W && x < right; ++x)
-      sum += wy * (std::min<double>(x + 1, right) - std::max<double>(x, left)) *
-             Light(p[(y * W + x) * 3 + channel]);
-  }
-  return Level(sum / (sx * sy));
+  return nus::test::AreaCovered(p.data(), f.width, f.height, dx, dy, channel);
 }
 
 }  // namespace

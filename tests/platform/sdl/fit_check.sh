@@ -104,14 +104,17 @@ fi
 # found", with status 0, until it has).
 framed() { xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= '; }
 
-# frame_on_screen SCREEN_W SCREEN_H: the window's frame, title bar and all,
-# inside the screen.
-frame_on_screen() {
+# frame_inside SCREEN_W SCREEN_H: whether the window's frame, title bar and
+# all, is inside the screen; frame_on_screen: it must be.
+frame_inside() {
   local left right top bottom w h x y
   read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
   IFS='x+' read -r w h x y <<<"$(geometry "$wid")"
-  ((x - left >= 0 && y - top >= 0 && x + w + right <= $1 && y + h + bottom <= $2)) ||
-    fail "the window's frame is not on the screen: $(geometry "$wid"), frame $left $right $top $bottom"
+  ((x - left >= 0 && y - top >= 0 && x + w + right <= $1 && y + h + bottom <= $2))
+}
+frame_on_screen() {
+  frame_inside "$@" || fail "the window's frame is not on the screen: $(geometry "$wid"), frame" \
+    "$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
 }
 
 # Screens smaller than once: the framed window on the screen, and maximised
@@ -121,7 +124,7 @@ for small in 640x400 800x480; do
   start_openbox
   start_program
   until_true 10 framed || fail "no frame on $small"
-  until_true 5 frame_on_screen "${small%x*}" "${small#*x}" 2>/dev/null
+  until_true 5 frame_inside "${small%x*}" "${small#*x}" 2>/dev/null || true
   frame_on_screen "${small%x*}" "${small#*x}"
   opened=$(geometry "$wid")
   wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz

@@ -35,8 +35,11 @@ xmessage -geometry 1000x700+100+100 -bg white covering &
 cover=$!
 until_true 10 xdotool search --name '^xmessage$' >/dev/null || fail "xmessage did not open"
 # The program's window is below: a screenshot of the screen shows the cover.
-until_true 10 test "$(shown root cover.png && convert cover.png -crop 10x10+600+400 -format '%[fx:mean]' info:)" = 1 ||
-  fail "the cover is not on view"
+cover_on_view() {
+  shown root cover.png &&
+    [ "$(convert cover.png -crop 10x10+600+400 -format '%[fx:mean]' info:)" = 1 ]
+}
+until_true 10 cover_on_view || fail "the cover is not on view"
 kill "$cover"
 wait "$cover" 2>/dev/null || true
 cover=''

@@ -37,14 +37,14 @@ until_true() {
   done
 }
 
-# start_xvfb WxH: a display number of the server's own choosing, so parallel
-# runs never clash.
+# start_xvfb WxH [DEPTH]: a display number of the server's own choosing, so
+# parallel runs never clash; 24-bit colour unless DEPTH says otherwise.
 start_xvfb() {
   # A display file left by an earlier server must not be read for this one's.
   rm -f display
-  Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp 5>display 2>xvfb.log &
+  Xvfb -displayfd 5 -screen 0 "$1x${2:-24}" -nolisten tcp 5>display 2>xvfb.log &
   xvfb=$!
-  until_true 10 test -s display || fail "Xvfb did not start"
+  until_true 10 test -s display || fail "Xvfb did not start${2:+ at depth $2}"
   DISPLAY=:$(cat display)
   export DISPLAY
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER

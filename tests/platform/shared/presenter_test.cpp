@@ -29,7 +29,7 @@ void Fill(uint8_t colour) {
 
 // One step of a host's life on the pacing clock, and whether a frame is due
 // after it.
-enum class Act { Wait, Take, ShowIfDue, RedrawWhole, Hold, Stop };
+enum class Act { Wait, HandOver, ShowIfDue, RedrawWhole, Stop };
 struct Step {
   double at;  // clock reading, in periods from the start
   Act act;
@@ -54,7 +54,7 @@ TEST_P(Pacing, OneFrameAPeriodAndOnlyWhatWasHandedOver) {
     switch (step.act) {
       case Act::Wait:
         break;
-      case Act::Take:
+      case Act::HandOver:
         presenter.HandOver(Drawn);
         break;
       case Act::ShowIfDue:
@@ -62,9 +62,6 @@ TEST_P(Pacing, OneFrameAPeriodAndOnlyWhatWasHandedOver) {
         break;
       case Act::RedrawWhole:
         presenter.RedrawWhole();
-        break;
-      case Act::Hold:
-        presenter.HoldUntil(FakeNow + 3 * PERIOD);
         break;
       case Act::Stop:
         presenter.Stop();
@@ -81,34 +78,29 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{"nothing handed over, nothing due",
                    {{0, Act::Wait, false}, {5, Act::ShowIfDue, false}}},
         PacingCase{"the first frame goes out at once, the next one a period later",
-                   {{0, Act::Take, true},
+                   {{0, Act::HandOver, true},
                     {0, Act::ShowIfDue, false},
-                    {0.5, Act::Take, false},
+                    {0.5, Act::HandOver, false},
                     {0.9, Act::Wait, false},
                     {1.0, Act::Wait, true},
                     {1.2, Act::ShowIfDue, false},
                     {1.9, Act::Wait, false}}},
         PacingCase{"a late frame does not make the next one wait a whole period",
-                   {{0, Act::Take, true},
+                   {{0, Act::HandOver, true},
                     {0, Act::ShowIfDue, false},
-                    {1.8, Act::Take, true},
+                    {1.8, Act::HandOver, true},
                     {1.8, Act::ShowIfDue, false},
-                    {2.0, Act::Take, true}}},
+                    {2.0, Act::HandOver, true}}},
         PacingCase{"a display that lost its picture is drawn again with nothing new",
-                   {{0, Act::Take, true},
+                   {{0, Act::HandOver, true},
                     {0, Act::ShowIfDue, false},
                     {0.5, Act::RedrawWhole, false},
                     {1.0, Act::Wait, true},
                     {1.0, Act::ShowIfDue, false}}},
-        PacingCase{"a held output gets no frame until the hold is over",
-                   {{0, Act::Take, true},
-                    {0, Act::ShowIfDue, false},
-                    {0.5, Act::Take, false},
-                    {0.5, Act::Hold, false},
-                    {2.0, Act::Wait, false},
-                    {3.5, Act::Wait, true}}},
         PacingCase{"a display given back has nothing due",
-                   {{0, Act::Take, true}, {0.5, Act::Stop, false}, {2, Act::RedrawWhole, false}}}),
+                   {{0, Act::HandOver, true},
+                    {0.5, Act::Stop, false},
+                    {2, Act::RedrawWhole, false}}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Presenter, AHostWaitsForInputUntilTheNextFrameIsDue) {
@@ -122,8 +114,6 @@ TEST(Presenter, AHostWaitsForInputUntilTheNextFrameIsDue) {
   EXPECT_EQ(presenter.MillisecondsToNextFrame(), 13);  // 12.5 ms, rounded up
   FakeNow = start + PERIOD - 10;
   EXPECT_EQ(presenter.MillisecondsToNextFrame(), 1);  // never 0: a wait, not a spin
-  presenter.HoldUntil(start + 3 * PERIOD);
-  EXPECT_EQ(presenter.MillisecondsToNextFrame(), 34);  // the hold, not the next period
 }
 
 TEST(Presenter, WithoutPacingEveryFrameGoesOutAtOnce) {

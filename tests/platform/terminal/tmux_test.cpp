@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -160,7 +159,6 @@ class Pane {
   std::string dir_;
   std::string tmux_;
 };
-
 
 // The settings of stty -a without the size, which a resize changes.
 std::string WithoutSize(std::string settings) {
@@ -821,6 +819,33 @@ TEST(TerminalTypeAhead, KeyLostToAFullBufferBeeps) {
   pane.Keys("Escape");
   ExpectGivenBack(pane);
   EXPECT_EQ(pane.Status(), 0);
+}
+
+// Keys from another terminal than the screen's (nusteligon < /dev/pts/K):
+// that terminal takes one key at a time too, no Enter, no echo, while the
+// program runs, and has its own mode back at the end.
+TEST(TerminalKeysElsewhere, OtherTerminalTakesOneKeyAtATime) {
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
+  Pane keys("keys_elsewhere_keyboard", 80, 24, "sleep 600");
+  std::string tty;
+  ASSERT_TRUE(WaitUntil([&] { return !(tty = keys.Show("#{pane_tty}")).empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !ReadFile(keys.Dir() + "/pid").empty(); }));
+  const std::string before = ::Run("stty -g -F " + tty);
+  Pane pane("keys_elsewhere", 80, 60, std::string(PROGRAM) + " < " + tty);
+  ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }));
+  keys.Keys("x");
+  ASSERT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"Importo"); }))
+      << "the key from the other terminal did not end the presentation";
+  const std::string settings = ::Run("stty -a -F " + tty);
+  for (const char* flag : {" -icanon ", " -echo "})
+    EXPECT_NE(settings.find(flag), std::string::npos) << flag << " in\n" << settings;
+  keys.Keys("1 2 5 0");
+  EXPECT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"12.50"); }))
+      << "keys from the other terminal wait for Enter";
+  keys.Keys("Escape");
+  ASSERT_TRUE(WaitUntil([&] { return pane.Ended(); })) << "ESC did not end the program";
+  EXPECT_EQ(pane.Status(), 0);
+  EXPECT_EQ(::Run("stty -g -F " + tty), before) << "the keys' terminal was not put back";
 }
 
 #ifdef NUS_SLOW_LINK

@@ -33,7 +33,7 @@ const workDir = path.join(baseWorkDir, stepName);
 fs.mkdirSync(workDir, { recursive: true });
 
 const { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, keypadKey, sendInGroups, runReplay,
-        comparePicture, startServer: serve } = require('./common.cjs');
+        comparePicture, startServer: serve, mainThreadMeter } = require('./common.cjs');
 
 // Keys as Playwright names them, and as the replay script writes them.
 const END_PRESENTATION = [['x', 'x']];
@@ -451,7 +451,7 @@ async function checkLayout(page, name) {
       panel: box(document.getElementById('panel')),
       toggle: box(document.getElementById('keypad-toggle')),
       toggleInKeypad: keypad.contains(document.getElementById('keypad-toggle')),
-      keys: [...keypad.querySelectorAll('button')].map((b) => ({ token: b.getAttribute('data-key'), ...box(b) })),
+      keys: [...keypad.querySelectorAll('button')].map((b) => ({ token: b.getAttribute('data-key'), text: b.textContent.trim(), ...box(b) })),
       scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
       dpr: window.devicePixelRatio,
       picture: window.nusteligon.picture,
@@ -521,6 +521,17 @@ async function checkLayout(page, name) {
       const near = Math.abs(k.x - esc.x) <= pitch && Math.abs(k.y - esc.y) <= pitch;
       assert.ok(!near, `${name}: ${k.token} stands next to ESC`);
     }
+    // The arrows in their places, as on a keyboard's cursor block: Up over
+    // Down in one column, Left and Right either side of Down in one row,
+    // each showing the arrow it sends.
+    const arrow = (token) => layout.keys.find((k) => k.token === token);
+    const [up, down, left, right] = ['{UP}', '{DOWN}', '{LEFT}', '{RIGHT}'].map(arrow);
+    const same = (a, b) => Math.abs(a - b) < 0.5;
+    assert.ok(same(up.x, down.x) && up.y < down.y, `${name}: Up stands over Down`);
+    assert.ok(same(left.y, down.y) && same(right.y, down.y) && left.x < down.x && down.x < right.x,
+              `${name}: Left, Down and Right in a row, in that order`);
+    for (const [k, glyph] of [[up, '\u2191'], [down, '\u2193'], [left, '\u2190'], [right, '\u2192']])
+      assert.equal(k.text, glyph, `${name}: the key that sends ${k.token} shows ${glyph}`);
     // The toggle is outside the grid of keys.
     assert.equal(layout.toggleInKeypad, false);
     const t = layout.toggle, g = layout.keypad;
@@ -773,13 +784,7 @@ const STEPS = {
     const { page } = await t.openDesk();
     await runSale(page, 'sale');
     // Idle on the work screen: how busy the tab is while nothing happens.
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send('Performance.enable');
-    const metric = async () => {
-      const { metrics } = await cdp.send('Performance.getMetrics');
-      const get = (n) => metrics.find((m) => m.name === n).value;
-      return { task: get('TaskDuration'), script: get('ScriptDuration'), t: get('Timestamp') };
-    };
+    const metric = await mainThreadMeter(page);
     const textUpdates0 = await page.evaluate(() => window.nusteligon.textUpdates);
     const idleFrames0 = await page.evaluate(() => window.nusteligon.frames);
     const m0 = await metric();
@@ -806,13 +811,7 @@ const STEPS = {
       };
       tick();
     });
-    const floorCdp = await floorPage.context().newCDPSession(floorPage);
-    await floorCdp.send('Performance.enable');
-    const floorMetric = async () => {
-      const { metrics } = await floorCdp.send('Performance.getMetrics');
-      const get = (n) => metrics.find((m) => m.name === n).value;
-      return { task: get('TaskDuration'), t: get('Timestamp') };
-    };
+    const floorMetric = await mainThreadMeter(floorPage);
     const f0 = await floorMetric();
     await floorPage.waitForTimeout(5000);
     const f1 = await floorMetric();
@@ -824,6 +823,37 @@ const STEPS = {
                  `${((idleFrames1 - idleFrames0) / wall).toFixed(1)} frames/s; floor (a bare ` +
                  `60 Hz full-canvas putImageData loop) ${(100 * floorBusy).toFixed(1)}%, ratio ` +
                  `${((m1.task - m0.task) / wall / floorBusy).toFixed(2)}`);
+  },
+
+  // A user who asked the system for less motion: the maker's address holds
+  // one colour on the work screen instead of flashing.
+  async less_motion(t) {
+    const page = await t.browser.newPage({ viewport: { width: 1280, height: 960 },
+                                           reducedMotion: 'reduce' });
+    await page.addInitScript(stubAudio);
+    await page.goto(t.url);
+    await waitForStart(page);
+    await pressAll(page, END_PRESENTATION);
+    await page.waitForFunction(() => document.getElementById('spoken').textContent.startsWith('A, '),
+                               null, { timeout: 20000 });
+    const address = (rgba) => {
+      const seen = new Set();
+      for (let y = FLASHING.y0; y < FLASHING.y1; ++y) {
+        for (let x = FLASHING.x0; x < FLASHING.x1; ++x) {
+          const i = (y * WIDTH + x) * 4;
+          seen.add((rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]);
+        }
+      }
+      return [...seen].sort((a, b) => a - b).join(',');
+    };
+    const first = address(await readPicture(page));
+    assert.equal(first.split(',').length, 2, `the address in one colour on black: ${first}`);
+    for (let i = 0; i < 5; ++i) {
+      const frames = await page.evaluate(() => window.nusteligon.frames);
+      await page.waitForFunction((n) => window.nusteligon.frames > n + 3, frames);
+      assert.equal(address(await readPicture(page)), first, 'the address keeps its colour');
+    }
+    await page.close();
   },
 
   async refused_digit(t) {
@@ -1034,6 +1064,36 @@ const STEPS = {
     }
   },
 
+  // Served under the Content-Security-Policy many web hosts send: no script
+  // or style written inside the page, so nothing is refused and the program
+  // runs. Under one that refuses WebAssembly too, the page says why.
+  async strict_policy(t) {
+    const { browser, url } = t;
+    const served = async (policy) => {
+      const p = await browser.newPage();
+      const refused = [];
+      p.on('console', (m) => { if (/Content.Security.Policy/i.test(m.text())) refused.push(m.text()); });
+      await p.route((u) => /^\/(index\.html)?$/.test(new URL(u).pathname), async (route) => {
+        const response = await route.fetch();
+        await route.fulfill({ response, headers: { ...response.headers(), 'content-security-policy': policy } });
+      });
+      await p.goto(url);
+      return { p, refused };
+    };
+    const common = await served("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'");
+    await common.p.waitForFunction(() => window.nusteligon.frames > 3 || window.nusteligon.failed, null,
+                                   { timeout: 30000 });
+    assert.equal(await common.p.evaluate(() => window.nusteligon.failed), null);
+    assert.deepEqual(common.refused, [], 'nothing refused');
+    await common.p.close();
+    const strict = await served("default-src 'self'; script-src 'self'; style-src 'self'");
+    await strict.p.waitForFunction(() => window.nusteligon.failed, null, { timeout: 30000 });
+    const report = await strict.p.textContent('#report');
+    assert.match(report, /^Il programma non può partire\./);
+    assert.match(report, /Motivo: la Content-Security-Policy del sito \(script-src\) vieta di eseguire WebAssembly/);
+    await strict.p.close();
+  },
+
   async single_file_link(t) {
     const { browser, url } = t;
     // The site hands out its one-file version, linked from the page.
@@ -1115,10 +1175,13 @@ const STEPS = {
     // the page says at once that a new one is there, with an "Aggiorna"
     // button; a sale under way goes on until the user presses it.
     let published = 0;
+    const web = path.join(__dirname, '..', '..', '..', 'platform', 'web');
+    const source = path.join(workDir, 'changed-page.html');
+    fs.copyFileSync(path.join(web, 'index.html'), source);
     const publish = (mark) => {
-      fs.appendFileSync(path.join(copy, 'index.html'), `<!-- ${mark} -->\n`);
+      fs.appendFileSync(source, `<!-- ${mark} -->\n`);
       const repack = childProcess.spawnSync('python3', [
-        path.join(__dirname, '..', '..', '..', 'platform', 'web', 'package_site.py'), copy,
+        path.join(web, 'package_site.py'), source, copy,
         path.join(buildDir, 'single', 'nusteligon.js'), path.join(workDir, 'repacked.html')],
         { encoding: 'utf8' });
       assert.equal(repack.status, 0, repack.stderr);

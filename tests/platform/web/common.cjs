@@ -1,7 +1,8 @@
 // What the browser tests in every engine share: the picture's size, the part
 // of it that is not compared, the sale they type, the keypad's buttons, how
 // keys are paced, the replay tool's picture of the same keys, and the site
-// served on this machine.
+// served on this machine; and, for chromium's runs and the figures' bench,
+// how busy a page's main thread is.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -110,5 +111,19 @@ function startServer(dir, port = 0, started = []) {
   });
 }
 
+// A reader of the page's main-thread figures (chromium's DevTools
+// protocol): each call gives the time its tasks and its scripts have taken
+// so far and the time now, all in seconds, so that two readings give how
+// busy the page was between them.
+async function mainThreadMeter(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  return async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    const get = (n) => metrics.find((m) => m.name === n).value;
+    return { task: get('TaskDuration'), script: get('ScriptDuration'), t: get('Timestamp') };
+  };
+}
+
 module.exports = { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, keypadKey, sendInGroups,
-                   runReplay, comparePicture, startServer };
+                   runReplay, comparePicture, startServer, mainThreadMeter };

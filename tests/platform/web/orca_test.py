@@ -30,6 +30,9 @@ KEY_SECONDS = 30          # at most, for what one key makes Orca say
 SALE = (['space'] + list('1250') + ['Down'] + list('2000') + ['Down', 'Right'] + list('5000') +
         ['Up', 'Left'])
 
+# The page's line while the presentation runs, the last said on load.
+PRESENTATION_LINE = 'Presentazione in corso'
+
 started = []
 
 
@@ -60,6 +63,8 @@ def stop_all():
 
 def fail(message):
     print('FAIL: ' + message, flush=True)
+    print('(what Orca said is in %s, its own log in %s)' %
+          (os.path.join(WORK, 'spoken.log'), os.path.join(WORK, 'orca-debug.txt')), flush=True)
     raise SystemExit(1)
 
 
@@ -74,21 +79,29 @@ def wait_for(what, condition, seconds=START_SECONDS, step=0.2):
 
 
 def own_x_server(env):
-    read, write = os.pipe()
-    start(['Xvfb', '-displayfd', str(write), '-screen', '0', '1366x768x24', '-nolisten', 'tcp'],
-          pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b''
-    deadline = time.monotonic() + START_SECONDS
-    while not number.endswith(b'\n') and time.monotonic() < deadline:
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    if not number.strip():
-        fail('Xvfb gave no display number')
-    env['DISPLAY'] = ':' + number.decode().strip()
+    # Xvfb picks a free display number itself and writes it to the pipe; two
+    # servers starting at once on a busy machine may both pick the same one,
+    # and the loser exits with nothing written: it is started again.
+    for attempt in range(5):
+        read, write = os.pipe()
+        server = start(['Xvfb', '-displayfd', str(write), '-screen', '0', '1366x768x24',
+                        '-nolisten', 'tcp'],
+                       pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b''
+        deadline = time.monotonic() + START_SECONDS
+        while not number.endswith(b'\n') and time.monotonic() < deadline:
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        if number.strip():
+            env['DISPLAY'] = ':' + number.decode().strip()
+            return
+        server.wait()
+        time.sleep(1 + attempt)
+    fail('Xvfb gave no display number')
 
 
 class SpeechLog:
@@ -113,10 +126,17 @@ class SpeechLog:
                 lines.append(text)
         return lines
 
-    def settle(self, seconds=KEY_SECONDS):
-        """Waits until nothing new is said for SETTLE_SECONDS (or `seconds`
-        pass), then returns what was said since the last call."""
+    def settle(self, seconds=KEY_SECONDS, until=None):
+        """Waits for something new to be said (for `until` to be said, when
+        given), then until nothing more is said for SETTLE_SECONDS, at most
+        `seconds` in all; returns what was said since the last call."""
         deadline = time.monotonic() + seconds
+        count = len(self.lines())
+        while time.monotonic() < deadline:
+            said = self.lines()[self.seen:]
+            if (until is None and len(said) > 0) or (until is not None and until in ' '.join(said)):
+                break
+            time.sleep(0.1)
         count, quiet_since = len(self.lines()), time.monotonic()
         while time.monotonic() < deadline:
             time.sleep(0.1)
@@ -155,8 +175,8 @@ def speech_dispatcher(env, log):
 
 
 def orca_settings(home):
-    # Orca's own defaults, but for the first-run greeting and the tutorial
-    # messages, which would only lengthen the log.
+    # A fresh settings folder: Orca as it comes, its own defaults (focus
+    # mode by itself on a text field among them).
     path = os.path.join(home, '.local', 'share', 'orca')
     os.makedirs(path, exist_ok=True)
 
@@ -179,6 +199,10 @@ def browser(env, url):
                 f.write('user_pref(%s, %s);\n' % (json.dumps(pref), json.dumps(value)))
         return start(['firefox-esr', '--no-remote', '--profile', profile, '--kiosk', url],
                      env=env, stdout=out, stderr=subprocess.STDOUT)
+    # No offer to translate the page, whose language is not the browser's.
+    os.makedirs(os.path.join(profile, 'Default'))
+    with open(os.path.join(profile, 'Default', 'Preferences'), 'w') as f:
+        json.dump({'translate': {'enabled': False}}, f)
     # Chromium's sandbox refuses to run as root (a container's user).
     sandbox = ['--no-sandbox'] if os.geteuid() == 0 else []
     return start(['chromium'] + sandbox + ['--user-data-dir=' + profile, '--no-first-run',
@@ -242,7 +266,9 @@ def main():
             said += now
         return said
 
-    loaded = log.settle(START_SECONDS)
+    # Each key is echoed by Orca, so something is said after every one; on
+    # load the page's line on the presentation comes last.
+    loaded = log.settle(START_SECONDS, until=PRESENTATION_LINE)
     record.append(('(load)', loaded))
     # On load: the keys' field with its line on how to type, Orca in focus
     # mode by itself, and of the presentation only the line that any key
@@ -268,7 +294,11 @@ def main():
 
     # Tab reaches the buttons, which stand in a toolbar: keys still reach the
     # program there (C clears B1), and Shift+Tab brings the focus back.
-    after = ' | '.join(press('Tab', 'c', 'shift+Tab', 'i'))
+    tab = ' | '.join(press('Tab'))
+    # Tab changes nothing of the sale: nothing of it is said again.
+    if 'euro' in tab:
+        fail('after Tab the figures were said again: ' + tab)
+    after = ' | '.join(press('c', 'shift+Tab', 'i'))
     for words in ['0,00 euro', 'Istruzioni, pagina 1 di 6']:
         if words not in after:
             fail('after Tab, C and I Orca did not say %r: %s' % (words, after))
@@ -278,7 +308,10 @@ def main():
     if 'Avvia di nuovo' not in ended:
         fail('after ESC Orca did not say the button: ' + ended)
     again = ' | '.join(press('Return'))
-    again += ' | '.join(log.settle(START_SECONDS))
+    if PRESENTATION_LINE not in again:
+        reloaded = log.settle(START_SECONDS, until=PRESENTATION_LINE)
+        record.append(('(reload)', reloaded))
+        again += ' | ' + ' | '.join(reloaded)
     again += ' | ' + ' | '.join(press('space', '7'))
     if '0,07 euro' not in again:
         fail('after "Avvia di nuovo" the keys did not reach the program: ' + again)

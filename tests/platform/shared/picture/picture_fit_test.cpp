@@ -15,6 +15,7 @@
 #include "console/text_screen.h"
 #include "replay/headless_host.h"
 #include "support/run_script.h"
+#include "tests/support/area_coverage.h"
 
 namespace nus {
 namespace {
@@ -160,28 +161,10 @@ std::vector<unsigned char> Scaled(const Picture& p, const PictureFit& fit) {
 // definitions: the block a device pixel lies in at a whole scale, and
 // otherwise the average of the light of the picture pixels it covers, each
 // weighted by the area it covers, with sRGB's own transfer curve.
-double Light(double level) {
-  const double c = level / 255;
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Level(double light) {
-  const double c = light <= 0.0031308 ? light * 12.92 : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
-  return c * 255;
-}
-
 double Reference(const Picture& p, const PictureFit& fit, int ox, int oy, int channel) {
-  auto at = [&](int x, int y) { return static_cast<double>(p[(y * W + x) * 3 + channel]); };
-  if (fit.width == W * fit.wholeScale) return at(ox / fit.wholeScale, oy / fit.wholeScale);
-  const double sx = static_cast<double>(W) / fit.width, sy = static_cast<double>(H) / fit.height;
-  const double left = ox * sx, right = (ox + 1) * sx, top = oy * sy, bottom = (oy + 1) * sy;
-  double sum = 0;
-  for (int y = static_cast<int>(top); y < H && y < bottom; ++y) {
-    const double wy = std::min<double>(y + 1, bottom) - std::max<double>(y, top);
-    for (int x = static_cast<int>(left); x < W && x < right; ++x)
-      sum += wy * (std::min<double>(x + 1, right) - std::max<double>(x, left)) * Light(at(x, y));
-  }
-  return Level(sum / (sx * sy));
+  if (fit.width == W * fit.wholeScale)
+    return p[((oy / fit.wholeScale) * W + ox / fit.wholeScale) * 3 + channel];
+  return test::AreaCovered(p.data(), fit.width, fit.height, ox, oy, channel);
 }
 
 // Areas that give each filter at scales from a quarter to above three.
