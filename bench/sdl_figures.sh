@@ -15,6 +15,8 @@
 #   bench/sdl_figures.sh [BUILD_DIR] [RUNS] [SCREEN] [HOST OPTION...]
 #   bench/sdl_figures.sh build/release 5 1366x768 --fullscreen
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=x_display.sh
+source "$(dirname "$0")/x_display.sh"
 build=${1:-build/release}
 runs=${2:-5}
 screen=${3:-1600x1200}
@@ -28,13 +30,7 @@ work=$(mktemp -d)
 xvfb=
 cleanup() { [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-Xvfb -displayfd 5 -screen 0 "${screen}x24" -nolisten tcp 5>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+bench_xvfb "$work" "$screen"
 # CPU time of every thread of a process, in nanoseconds (exact, where the
 # tick counts of /proc/PID/stat would be a tenth of a percent coarse here).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }

@@ -9,6 +9,8 @@
 # prefix set-up. Prints both medians and wine / Linux.
 #   bench/windows_first_frame.sh [BUILD_DIR] [WINDOWS_DIR] [RUNS]
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=x_display.sh
+source "$(dirname "$0")/x_display.sh"
 build=$(realpath "${1:-build/release}")
 windows=$(realpath "${2:-$build/windows}")
 runs=${3:-5}
@@ -26,13 +28,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 5 -screen 0 1600x1200x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+bench_xvfb "$work" 1600x1200
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # first_frame COMMAND...: milliseconds from the start to the first picture.

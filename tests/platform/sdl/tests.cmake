@@ -1,5 +1,6 @@
-# The window host's own tests: key translation and view geometry (GoogleTest),
-# and the real window under a virtual X server compared with the replay.
+# The window host's own tests: key translation, view geometry, the beep's
+# samples and the look at the session bus (GoogleTest), and the real window
+# under a virtual X server compared with the replay.
 if(TARGET nus_sdl_host)
   target_link_libraries(nus_tests_platform_sdl PRIVATE nus_sdl_host)
   # Reads the window's screenshots against the replay's picture (fit_check.sh).
