@@ -30,6 +30,12 @@ namespace {
 // is looked for, but for no longer than this: the program's own messages
 // must not be lost behind a search that hangs.
 constexpr Uint64 QUIET_MS = 3000;
+// A program that ends while the search is still under way waits this long
+// for it: with no sound card the search fails in a few milliseconds and then
+// complains, and standard error given back before that would show those
+// lines after all (keys from a pipe end the program right after its first
+// frame). A search that hangs is left to end with the process.
+constexpr Uint64 STOP_WAIT_MS = 500;
 
 enum class Search { NotStarted, Running, Done };
 
@@ -109,6 +115,10 @@ void RingBell() {
 }
 
 bool StopSound() {
+  if (State.load() == Search::Running) {
+    const Uint64 since = SDL_GetTicks64();
+    while (State.load() == Search::Running && SDL_GetTicks64() - since < STOP_WAIT_MS) SDL_Delay(2);
+  }
   switch (State.load()) {
     case Search::NotStarted:
       return true;

@@ -20,8 +20,9 @@ void FillBellTone(int16_t (&samples)[BELL_SAMPLES]);
 void StartSound();
 // One beep, if a device is open; never waits.
 void RingBell();
-// Closes the device. A search still under way is left to end with the
-// process; true when SDL's sound is fully closed, so SDL may be shut down.
+// Closes the device. A search still under way is waited for a moment, then
+// left to end with the process; true when SDL's sound is fully closed, so
+// SDL may be shut down.
 bool StopSound();
 
 }  // namespace nus

@@ -31,6 +31,7 @@ if(TARGET nus_sdl_host)
   nus_x_check(kiosk_mode_change kiosk_mode_change_check.sh
               ${sdl_program} ${sdl_replay} ${sdl_out}/kiosk_mode_change)
   nus_x_check(wayland wayland_check.sh ${sdl_program} ${sdl_out}/wayland)
+  nus_x_check(sound_search_quiet sound_quiet_check.sh ${sdl_program} ${sdl_out}/sound_quiet)
   foreach(mode bare openbox)
     nus_x_check(fullscreen_${mode} fullscreen_check.sh
                 ${sdl_program} ${sdl_replay} ${sdl_out}/fullscreen_${mode} ${mode})
