@@ -18,10 +18,19 @@ need_tools() {
   done
 }
 
+# stop_session: the program, the window manager and the X server ended, and
+# waited for (up to 5 s each).
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
 stop_session() {
   local pid
   for pid in "$run" "$wm" "$xvfb"; do
     if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  done
+  # Waited for: a server still on its way out removes its socket and lock
+  # as it goes, and would take them from under the next one of the same
+  # number (the next server of a check, or another check's).
+  for pid in "$run" "$wm" "$xvfb"; do
+    if [ -n "$pid" ]; then until_true 5 process_gone "$pid" || true; fi
   done
   run='' wm='' xvfb=''
 }
@@ -53,10 +62,22 @@ start_xvfb() {
 # start_openbox: Debian's openbox as the window manager, waited for until it
 # has said so on the root window.
 wm_says_so() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# On a crowded machine openbox now and then finds the new server refusing
+# its first connection ("Failed to open the display") and gives up at once;
+# it is started again, up to three times.
+wm_up_or_gone() { wm_says_so || process_gone "$wm"; }
 start_openbox() {
-  openbox --sm-disable >openbox.log 2>&1 &
-  wm=$!
-  until_true 10 wm_says_so || fail "openbox did not start"
+  local try
+  : >openbox.log
+  for try in 1 2 3; do
+    openbox --sm-disable >>openbox.log 2>&1 &
+    wm=$!
+    until_true 10 wm_up_or_gone
+    wm_says_so && return 0
+    kill "$wm" 2>/dev/null || true
+    echo "openbox did not start (try $try): $(tail -n 1 openbox.log)"
+  done
+  fail "openbox did not start"
 }
 
 # start_program ARGS...: as a desktop menu starts it, with no terminal
