@@ -31,6 +31,14 @@ if(TARGET nus_sdl_host)
   nus_x_check(kiosk_mode_change kiosk_mode_change_check.sh
               ${sdl_program} ${sdl_replay} ${sdl_out}/kiosk_mode_change)
   nus_x_check(wayland wayland_check.sh ${sdl_program} ${sdl_out}/wayland)
+  # SDL's Wayland path keeps what it and the libraries it loads (libdecor,
+  # Mesa, unloaded again by the end, so LeakSanitizer cannot even name them)
+  # allocated at start-up until the process ends. The program's own leaks
+  # are looked for by every check on X.
+  if(NUS_SANITIZE)
+    set_property(TEST sdl.wayland APPEND PROPERTY ENVIRONMENT
+                 "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  endif()
   nus_x_check(sound_search_quiet sound_quiet_check.sh ${sdl_program} ${sdl_out}/sound_quiet)
   foreach(mode bare openbox)
     nus_x_check(fullscreen_${mode} fullscreen_check.sh
