@@ -40,6 +40,8 @@ if(TARGET nus_sdl_host)
                  "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
   nus_x_check(sound_search_quiet sound_quiet_check.sh ${sdl_program} ${sdl_out}/sound_quiet)
+  nus_x_check(terminal_after_window terminal_after_window_check.sh
+              ${sdl_program} ${sdl_out}/terminal_after_window)
   foreach(mode bare openbox)
     nus_x_check(fullscreen_${mode} fullscreen_check.sh
                 ${sdl_program} ${sdl_replay} ${sdl_out}/fullscreen_${mode} ${mode})
