@@ -23,6 +23,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <SDL_syswm.h>
@@ -150,6 +152,27 @@ bool AskForDrawableVisual(SDL_Window* window, std::string& why) {
   (void)window;
   (void)why;
   return false;
+#endif
+}
+
+void KeepToTheNamedXScreen() {
+#if NUS_SDL_X11
+  // Xlib's syntax is [host]:display[.screen]; without a screen number, or
+  // with 0, it is the first screen, and no connection is made to find out.
+  const char* name = std::getenv("DISPLAY");
+  const char* colon = name ? std::strrchr(name, ':') : nullptr;
+  const char* dot = colon ? std::strchr(colon, '.') : nullptr;
+  if (!dot || dot[1 + std::strspn(dot + 1, "0")] == '\0') return;
+  // A display that does not open is SDL's to report, in its own words.
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  const bool another = ScreenCount(display) > 1 && DefaultScreen(display) != 0;
+  XCloseDisplay(display);
+  // What is lost with XRandR's list is the monitors' refresh rate (the
+  // frames are then paced at 60 a second) and, on a screen of several
+  // monitors, the monitors themselves: the screen is one display. A user's
+  // own SDL_VIDEO_X11_XRANDR in the environment still has the last word.
+  if (another) SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
 #endif
 }
 

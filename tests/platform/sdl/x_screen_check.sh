@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# An X server of two screens of different sizes, DISPLAY naming the second
+# (":N.1"), with no window manager (a kiosk) or with Debian's openbox
+# managing that screen: the window must open on the second screen, sized by
+# it, and show there the replay tool's {shot}; Alt+Enter must cover that
+# screen with the picture, and bring the window back as it was; and a start
+# with --fullscreen must cover it too. Nothing of the program may show on the
+# first screen. --integer, so that each picture is the replay's exactly.
+#   x_screen_check.sh NUSTELIGON NUSTELIGON-REPLAY WORKDIR bare|openbox
+set -euo pipefail
+program=$1 replay=$2 work=$3 mode=$4
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "FAIL ($mode): $*"; [ -f program.log ] && { echo "-- program output:"; tail -20 program.log; }; exit 1; }
+# shellcheck source-path=SCRIPTDIR source=x_session.sh
+source "$here/x_session.sh"
+need_tools Xvfb xdotool xwininfo xprop import convert compare setsid
+[ "$mode" = openbox ] && need_tools openbox
+rm -rf "$work" && mkdir -p "$work"
+cd "$work"
+trap stop_session EXIT
+
+# The first screen too small for twice the picture, the second wide enough.
+# (Xvfb 21 of two screens aborts as it ends; the check has ended by then.)
+rm -f display
+Xvfb -displayfd 5 -screen 0 1024x768x24 -screen 1 1920x1080x24 -nolisten tcp 5>display 2>xvfb.log &
+xvfb=$!
+until_true 10 test -s display || fail "Xvfb did not start"
+server=:$(cat display)
+DISPLAY=$server.1
+export DISPLAY
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+# openbox manages the screen DISPLAY names.
+[ "$mode" = openbox ] && start_openbox
+# shellcheck disable=SC2119 # no further commands
+replay_shots
+convert start-2x.png -background black -gravity center -extent 1920x1080 start-screen.png
+convert replay-2x.png -background black -gravity center -extent 1920x1080 screen-want.png
+
+# on_screen N: the window is among screen N's.
+on_screen() {
+  local tree
+  tree=$(xwininfo -root -tree -display "$server.$1") || fail "xwininfo failed on screen $1"
+  grep -q '"NUSTELIGON IN LIRE ED EURO"' <<<"$tree"
+}
+on_the_second_screen() {
+  on_screen 1 || fail "the window is not on screen 1 (DISPLAY=$DISPLAY)$(on_screen 0 && echo ': it is on screen 0')"
+  ! on_screen 0 || fail "a window of the program is on screen 0"
+}
+# The window's part of screen 1's root, as the screen shows it.
+window_on_screen() {
+  local geometry
+  geometry=$(geometry "$wid")
+  import -window root -crop "${geometry%%+*}+${geometry#*+}" +repage "$1" 2>/dev/null
+}
+window_matches() { window_on_screen "$1" && matches "$1" "$2" 2 0 0; }
+window_shown() {  # window_shown WHAT
+  until_true 10 window_matches "$1-window.png" replay-2x.png ||
+    fail "$1: the window on screen 1: $(differing "$1-window.png.masked.png" replay-2x.png.masked-2-0-0.png) pixels differ from the replay's shot (see $work/$1-window.png)"
+}
+full_screen_shown() {  # full_screen_shown WHAT
+  wait_geometry "$wid" '1920x1080+0+0'
+  wait_picture root "$1-screen.png" screen-want.png 2 320 60 "$1: screen 1 in full screen"
+}
+
+# Started in a window: twice the picture, as screen 1 has room for (screen 0
+# has not).
+start_program --integer
+on_the_second_screen
+case $(geometry "$wid") in 1280x960+*) ;; *) fail "window is $(geometry "$wid"), want 1280x960 (screen 1 has room for twice)" ;; esac
+xdotool key space
+until_true 10 window_matches start-window.png start-2x.png ||
+  fail "no work screen in the window on screen 1 after the presentation (see $work/start-window.png)"
+key 1 2 5 0 Down 2 0 0 0
+window_shown windowed
+before=$(geometry "$wid")
+key alt+Return
+full_screen_shown alt-enter
+key alt+Return
+wait_geometry "$wid" "$before"
+window_shown back
+on_the_second_screen
+end_program
+
+# Started in full screen.
+start_program --fullscreen --integer
+on_the_second_screen
+wait_geometry "$wid" '1920x1080+0+0'
+the_end_of_the_presentation root start-screen.png 2 320 60
+key 1 2 5 0 Down 2 0 0 0
+full_screen_shown fullscreen-start
+end_program
+echo "$mode: the window on screen 1 of DISPLAY=$DISPLAY, 1280 x 960, its full screen covering screen 1"
