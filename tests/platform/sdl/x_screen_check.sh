@@ -3,7 +3,9 @@
 # (":N.1"): the window must open on the second screen, sized by it, and show
 # there the replay tool's {shot}; Alt+Enter must cover that screen with the
 # picture and bring the window back as it was; a start with --fullscreen
-# must cover it too. Nothing of the program may show on the first screen.
+# must cover it too; without a window manager, a work area set on the
+# second screen must size and place the window. Nothing of the program may
+# show on the first screen.
 # --integer, so that each picture is the replay's exactly. MODE:
 #   bare     no window manager (a kiosk started by xinit)
 #   openbox  Debian's openbox managing the second screen
@@ -23,8 +25,9 @@ need_tools Xvfb xdotool xwininfo xprop import convert compare setsid
 [ "$mode" = kiosk ] && need_tools Xephyr
 rm -rf "$work" && mkdir -p "$work"
 cd "$work"
-nested=''
+nested='' holder=''
 stop_all() {
+  if [ -n "$holder" ]; then kill "$holder" 2>/dev/null || true; fi
   stop_session
   if [ -n "$nested" ]; then kill "$nested" 2>/dev/null || true; fi
 }
@@ -133,6 +136,23 @@ if [ "$mode" = kiosk ]; then
   on_the_second_screen
 fi
 end_program
+if [ "$mode" = bare ]; then
+  # A work area that leaves 900 rows under a panel (a desktop's _NET_WORKAREA
+  # on screen 1): the window opens once, centred in it. A client stays
+  # connected meanwhile, or the server would reset and drop the property.
+  xprop -spy -root >/dev/null 2>&1 &
+  holder=$!
+  work_area_set() {
+    xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA '0, 180, 1920, 900' &&
+      xprop -root _NET_WORKAREA | grep -q '= 0, 180, 1920, 900$'
+  }
+  until_true 5 work_area_set || fail "the work area on screen 1 could not be set"
+  start_program --mute --integer
+  on_the_second_screen
+  wait_geometry "$wid" '640x480+640+390'
+  the_end_of_the_presentation "$wid" start.png 1 0 0
+  end_program
+fi
 case $mode in
   kiosk) echo "kiosk: --fullscreen covered screen 1 of DISPLAY=$DISPLAY, and followed its change to 1600 x 900" ;;
   *) echo "$mode: the window on screen 1 of DISPLAY=$DISPLAY, 1280 x 960, its full screen covering screen 1" ;;
