@@ -17,6 +17,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #if NUS_SDL_X11
 #include <poll.h>
 #include <unistd.h>
@@ -24,7 +26,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include <SDL_syswm.h>
@@ -155,14 +156,18 @@ bool AskForDrawableVisual(SDL_Window* window, std::string& why) {
 #endif
 }
 
+bool NamesAnotherXScreen(const char* display) {
+  // Xlib's syntax is [host]:display[.screen]; the host part may hold dots
+  // and colons of its own (a path, an IPv6 address), the number never.
+  const char* colon = display ? std::strrchr(display, ':') : nullptr;
+  const char* dot = colon ? std::strchr(colon, '.') : nullptr;
+  return dot && dot[1 + std::strspn(dot + 1, "0")] != '\0';
+}
+
 void KeepToTheNamedXScreen() {
 #if NUS_SDL_X11
-  // Xlib's syntax is [host]:display[.screen]; without a screen number, or
-  // with 0, it is the first screen, and no connection is made to find out.
-  const char* name = std::getenv("DISPLAY");
-  const char* colon = name ? std::strrchr(name, ':') : nullptr;
-  const char* dot = colon ? std::strchr(colon, '.') : nullptr;
-  if (!dot || dot[1 + std::strspn(dot + 1, "0")] == '\0') return;
+  // The first screen needs nothing, and no connection is made to find out.
+  if (!NamesAnotherXScreen(std::getenv("DISPLAY"))) return;
   // A display that does not open is SDL's to report, in its own words.
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;

@@ -43,6 +43,10 @@ bool AskForDrawableVisual(SDL_Window* window, std::string& why);
 // when DISPLAY names the first screen, on other drivers and without Xlib.
 void KeepToTheNamedXScreen();
 
+// Whether an X display name (DISPLAY's value) names a screen other than the
+// first: ":0.1" and "host:1.2" do, ":0", ":0.0" and null do not.
+bool NamesAnotherXScreen(const char* display);
+
 // From now on, an X connection that breaks (the server ended or was killed)
 // or a request the server refuses (the window destroyed by another program)
 // ends the program with status 1 and one line in its own words naming the
