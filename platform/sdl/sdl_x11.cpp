@@ -168,12 +168,13 @@ void KeepToTheNamedXScreen() {
 #if NUS_SDL_X11
   // The first screen needs nothing, and no connection is made to find out.
   if (!NamesAnotherXScreen(std::getenv("DISPLAY"))) return;
-  // A display that does not open is SDL's to report, in its own words.
+  // Xlib's own reading of the name decides. A display that does not open is
+  // SDL's to report, in its own words.
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
   const bool another = ScreenCount(display) > 1 && DefaultScreen(display) != 0;
   XCloseDisplay(display);
-  // What is lost with XRandR's list is the monitors' refresh rate (the
+  // What is lost without XRandR's list is the monitors' refresh rate (the
   // frames are then paced at 60 a second) and, on a screen of several
   // monitors, the monitors themselves: the screen is one display. A user's
   // own SDL_VIDEO_X11_XRANDR in the environment still has the last word.
