@@ -505,6 +505,8 @@ bool WindowCanOpen(std::string& whyNot) {
   // window's own close button is the only way SDL asks the program to end.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The window on the X screen DISPLAY names, not the first (sdl_x11.h).
+  KeepToTheNamedXScreen();
   // SDL would wait on a session bus that does not answer for ever (see
   // session_bus.h); the window does without it.
   if (LookAtSessionBus(SESSION_BUS_WAIT_MS) == SessionBus::Silent) TurnAwayFromSessionBus();

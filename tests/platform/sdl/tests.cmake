@@ -46,6 +46,10 @@ if(TARGET nus_sdl_host)
     nus_x_check(fullscreen_${mode} fullscreen_check.sh
                 ${sdl_program} ${sdl_replay} ${sdl_out}/fullscreen_${mode} ${mode})
   endforeach()
+  foreach(mode bare openbox depth30 kiosk)
+    nus_x_check(named_x_screen_${mode} x_screen_check.sh
+                ${sdl_program} ${sdl_replay} ${sdl_out}/x_screen_${mode} ${mode})
+  endforeach()
   foreach(mode bare openbox)
     nus_x_check(picture_fit_${mode} fit_check.sh
                 ${sdl_program} ${sdl_replay} ${sdl_cells} ${sdl_out}/fit_${mode} ${mode})
