@@ -7,7 +7,9 @@
 // the rule shared with the browser, drawn straight into X's own window
 // framebuffer: SDL's renderer has no area filter for pictures below 640 x
 // 480, and its linear scaling would put a texture and, on a machine without
-// a graphics card, a software OpenGL behind the window.
+// a graphics card, a software OpenGL behind the window. On Wayland, where
+// SDL has no such framebuffer, the picture goes to the compositor in shared
+// memory of the host's own (sdl_wayland.h).
 //
 // Built with NUS_SDL_TRACE=1 (the benchmark's copy only), it writes a line on
 // standard error for each key it takes and each frame it shows, with the
@@ -28,6 +30,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_view.h"
+#include "platform/sdl/sdl_wayland.h"
 #include "platform/sdl/sdl_x11.h"
 #include "platform/sdl/session_bus.h"
 #include "platform/shared/presenter.h"
@@ -136,6 +139,9 @@ class SdlHost final : public Host {
   // RGB words, a window-sized buffer that SDL converts on the way in.
   Presenter presenter_{FramePacing{0, MonotonicNanoseconds}};
   SDL_Surface* staging_ = nullptr;
+  // On Wayland: the window's pixels in shared memory, in place of SDL's
+  // window surface.
+  WaylandPixelsPtr wayland_;
 
   KeyQueue keys_;
   SdlKeyTranslator translator_;
@@ -199,12 +205,25 @@ bool SdlHost::EnterDisplay() {
     return SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             bare.width, bare.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   };
-  window_ = create();
-  if (!window_) return NoWindow("impossibile aprire la finestra", SDL_GetError());
+  // On Wayland the picture goes in shared memory of the host's own, on a
+  // window SDL loads no OpenGL for; SDL's window surface, an OpenGL texture
+  // there, is not asked for.
+  window_ = CreateWindowWithoutOpenGl(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, bare.width, bare.height,
+                                      SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  if (window_ && !(wayland_ = OpenWaylandPixels(window_))) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (!window_) {
+    window_ = create();
+    if (!window_) return NoWindow("impossibile aprire la finestra", SDL_GetError());
+    wayland_ = OpenWaylandPixels(window_);
+  }
   // A display whose colours SDL cannot draw in (10-bit, or a palette) would
   // leave the window black: it is opened again in colours SDL can draw, or
   // the report says why there is no picture.
-  if (!SDL_GetWindowSurface(window_)) {
+  if (!wayland_ && !SDL_GetWindowSurface(window_)) {
     const char* error = SDL_GetError();
     const std::string sdlSays =
         *error ? EscapedText(error, 200) : "nessuna superficie di disegno per la finestra";
@@ -266,6 +285,7 @@ void SdlHost::RestoreDisplay() {
   const bool soundClosed = StopSound();
   if (staging_) SDL_FreeSurface(staging_);
   staging_ = nullptr;
+  wayland_.reset();  // before the window it is on
   if (window_) {
     SDL_DestroyWindow(window_);
   }
@@ -425,6 +445,13 @@ void SdlHost::FollowScreenSize() {
 }
 
 void SdlHost::ShowFrame() {
+  if (wayland_) {
+    // Both buffers still in the compositor's hands: the frame stays due.
+    if (!ShowOnWayland(*wayland_, window_, presenter_, options_.integer)) return;
+    if constexpr (TRACING)
+      std::fprintf(stderr, "nus-sdl frame %lld keys=%u\n", TraceMicros(), keysInSurface_);
+    return;
+  }
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (!target) return;
   // 32-bit words whose bytes in memory are B, G, R, (A) or R, G, B, (A) take
@@ -531,6 +558,13 @@ bool WindowCanOpen(std::string& whyNot) {
       if (!lacking.empty()) {
         whyNot += std::string(desktop.name) + named + " " + lacking;
         continue;
+      }
+      if (std::strcmp(desktop.driver, "wayland") == 0) {
+        const std::string unusable = WaylandLacksASeat();
+        if (!unusable.empty()) {
+          whyNot += std::string(desktop.name) + named + " " + unusable;
+          continue;
+        }
       }
       // Over an SDL_VIDEODRIVER left empty, which SDL would read as "any".
       SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, desktop.driver, SDL_HINT_OVERRIDE);
