@@ -142,6 +142,7 @@ class SdlHost final : public Host {
   // On Wayland: the window's pixels in shared memory, in place of SDL's
   // window surface.
   WaylandPixelsPtr wayland_;
+  bool windowEvent_ = false;  // since the window's surface was last committed
 
   KeyQueue keys_;
   SdlKeyTranslator translator_;
@@ -341,6 +342,8 @@ TimeOfDay SdlHost::Now() {
 void SdlHost::CatchUp() {
   SDL_Event event;
   while (window_ && SDL_PollEvent(&event)) Handle(event);
+  if (wayland_ && windowEvent_) CommitWaylandWindow(*wayland_);
+  windowEvent_ = false;
   if (window_ && presenter_.Due()) ShowFrame();
   if (coveredByHost_ && fullscreen_) FollowScreenSize();
   // The sound device is looked for once the first frame is on view, before
@@ -354,6 +357,7 @@ void SdlHost::Handle(const SDL_Event& event) {
       // The close button ends the program as ESC does on the work screen.
       RestoreAndExit(0);
     case SDL_WINDOWEVENT:
+      windowEvent_ = true;
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:

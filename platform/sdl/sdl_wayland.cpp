@@ -383,6 +383,12 @@ SDL_Window* CreateWindowWithoutOpenGl(const char* title, int x, int y, int width
   return window;
 }
 
+void CommitWaylandWindow(WaylandPixels& p) {
+  if (!p.black) return;  // not on view before its first frame
+  wl_surface_commit(p.window);
+  wl_display_flush(p.display);
+}
+
 bool ShowOnWayland(WaylandPixels& p, SDL_Window* window, Presenter& presenter,
                    bool wholeNumbersOnly) {
   // The releases SDL's pump has read since.
@@ -448,6 +454,7 @@ SDL_Window* CreateWindowWithoutOpenGl(const char* title, int x, int y, int width
   return nullptr;
 }
 struct WaylandPixels {};
+void CommitWaylandWindow(WaylandPixels& pixels) { (void)pixels; }
 void WaylandPixelsDeleter::operator()(WaylandPixels* pixels) const { delete pixels; }
 WaylandPixelsPtr OpenWaylandPixels(SDL_Window* window) {
   (void)window;

@@ -45,6 +45,13 @@ struct WaylandPixelsDeleter {
 using WaylandPixelsPtr = std::unique_ptr<WaylandPixels, WaylandPixelsDeleter>;
 WaylandPixelsPtr OpenWaylandPixels(SDL_Window* window);
 
+// The window's own surface committed: the window decoration library draws
+// the title bar on surfaces of its own whose changes show only with the
+// window's next commit, which SDL leaves to whoever draws the picture. For
+// after a window event (a change of focus, size or state), not for every
+// frame: SDL adds damage of the whole window to each such commit.
+void CommitWaylandWindow(WaylandPixels& pixels);
+
 // The presenter's frame, put on view in a buffer the compositor is not
 // reading; false, with the frame left due, when both are still in its hands
 // (the next pass of the host's loop tries again). The buffers follow the
