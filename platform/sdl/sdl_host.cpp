@@ -526,6 +526,40 @@ static bool StartVideoQuietly(const char* driver) {
   return started;
 }
 
+// SDL_VIDEODRIVER, the drivers SDL is to try in turn, comma-separated. When
+// it names Wayland and the compositor there cannot be used, the others are
+// tried without it; false, with the reason, when it names no other.
+static bool PassOverSeatlessWayland(std::string& whyNot) {
+  const std::string asked = std::getenv("SDL_VIDEODRIVER");
+  std::string others;
+  bool wayland = false;
+  for (size_t start = 0; start <= asked.size();) {
+    size_t end = asked.find(',', start);
+    if (end == std::string::npos) end = asked.size();
+    const std::string_view name = std::string_view(asked).substr(start, end - start);
+    if (name.size() == 7 && SDL_strncasecmp(name.data(), "wayland", 7) == 0) {
+      wayland = true;
+    } else if (!name.empty()) {
+      if (!others.empty()) others.push_back(',');
+      others.append(name);
+    }
+    start = end + 1;
+  }
+  if (!wayland) return true;
+  const std::string unusable = WaylandLacksASeat();
+  if (unusable.empty()) return true;
+  if (others.empty()) {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    whyNot = "il compositore Wayland WAYLAND_DISPLAY=";
+    whyNot += EscapedText(display ? display : "", 60);
+    whyNot += ' ';
+    whyNot += unusable;
+    return false;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, others.c_str(), SDL_HINT_OVERRIDE);
+  return true;
+}
+
 bool WindowCanOpen(std::string& whyNot) {
   const auto desktops = Desktops();
   if (std::none_of(desktops.begin(), desktops.end(), DesktopNamed)) {
@@ -540,7 +574,9 @@ bool WindowCanOpen(std::string& whyNot) {
   // session_bus.h); the window does without it.
   if (LookAtSessionBus(SESSION_BUS_WAIT_MS) == SessionBus::Silent) TurnAwayFromSessionBus();
   if (EnvSet("SDL_VIDEODRIVER")) {
-    // The user's own choice of driver, tried as SDL tries it.
+    // The user's own choice of driver, tried as SDL tries it; but SDL would
+    // crash on a Wayland compositor without a seat.
+    if (!PassOverSeatlessWayland(whyNot)) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       whyNot = std::string("SDL: ") + EscapedText(SDL_GetError(), 200);
       SDL_Quit();
