@@ -52,6 +52,7 @@ run=''
 
 # The compositor's output is its X window, at the top left of the X screen;
 # in full screen the picture lies at twice its size in the middle of it.
+# shellcheck disable=SC2119 # no more commands
 replay_shots
 output_shot() {
   import -window root "$1.full.png" 2>/dev/null &&
