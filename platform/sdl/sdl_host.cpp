@@ -632,7 +632,7 @@ bool WindowCanOpen(std::string& whyNot) {
   // takes rectangle updates; SDL would otherwise put an OpenGL texture behind
   // the window, which on a machine without a graphics card means a software
   // renderer costing a hundred megabytes and a core. Wayland has no such
-  // framebuffer.
+  // framebuffer: there the host brings its own (sdl_wayland.h).
   if (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "windows") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ReportBrokenXConnection();
