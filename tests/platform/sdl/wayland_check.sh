@@ -66,8 +66,10 @@ wait_output() {
 env -u DISPLAY XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=nus-wayland \
   setsid --wait "$program" --mute --integer </dev/null >program.out 2>program.log &
 run=$!
-# The keys go to the X window under the pointer: the compositor's.
-xdotool mousemove 800 600
+# The keys go to the X window under the pointer: the compositor's, which
+# gives them to the window it has made active. The pointer stays off the
+# picture's place in full screen, where the compositor would draw it.
+xdotool mousemove 40 600
 sleep 1
 until_true 10 kill -0 "$run" || fail "the program ended on Wayland"
 key space
