@@ -30,10 +30,12 @@ if(TARGET nus_sdl_host)
               ${sdl_program} ${sdl_replay} ${sdl_out}/window_events)
   nus_x_check(kiosk_mode_change kiosk_mode_change_check.sh
               ${sdl_program} ${sdl_replay} ${sdl_out}/kiosk_mode_change)
-  nus_x_check(wayland wayland_check.sh ${sdl_program} ${sdl_out}/wayland)
-  # SDL's Wayland path keeps what it and the libraries it loads (libdecor,
-  # Mesa, unloaded again by the end, so LeakSanitizer cannot even name them)
-  # allocated at start-up until the process ends. The program's own leaks
+  nus_x_check(wayland wayland_check.sh ${sdl_program} ${sdl_replay} ${sdl_out}/wayland)
+  nus_x_check(wayland_no_seat wayland_no_seat_check.sh ${sdl_program} ${sdl_out}/wayland_no_seat)
+  # SDL's Wayland path keeps what it and the libraries it loads (libdecor;
+  # Mesa too where SDL's window surface is used, unloaded again by the end,
+  # so LeakSanitizer cannot even name them) allocated at start-up until the
+  # process ends. The program's own leaks
   # are looked for by every check on X.
   if(NUS_SANITIZE)
     set_property(TEST sdl.wayland APPEND PROPERTY ENVIRONMENT
