@@ -452,6 +452,9 @@ class TerminalHost final : public Host {
   uint8_t drawnPixels_[SCREEN_HEIGHT][SCREEN_WIDTH] = {};
 
   KeyQueue keys_;
+  // A control sequence curses did not know, being read (kept across reads:
+  // its end may come in the next one).
+  term::ControlSequence sequence_;
 };
 
 bool TerminalHost::EnterDisplay() {
@@ -718,6 +721,19 @@ void TerminalHost::DrainKeys() {
   int status;
   // Keys after a Ctrl+Z wait until the program is back.
   while (!Shared.suspendWanted && (status = get_wch(&value)) != ERR) {
+    if (sequence_.open) {
+      KeyCode key;
+      switch (term::FeedSequence(sequence_, status == KEY_CODE_YES, value, key)) {
+        case term::SequenceStep::Key:
+          keys_.Push(key);
+          continue;
+        case term::SequenceStep::More:
+        case term::SequenceStep::Dropped:
+          continue;
+        case term::SequenceStep::NotPart:
+          break;
+      }
+    }
     if (status == OK && value == 27) {
       // ESC read together with a letter or digit is Alt with that key (the
       // terminal's meta prefix); a lone ESC has waited ESCDELAY for more.
@@ -726,6 +742,10 @@ void TerminalHost::DrainKeys() {
       KeyCode alt;
       if (nextStatus == OK && term::AltKey(next, alt)) {
         keys_.Push(alt);
+        continue;
+      }
+      if (nextStatus == OK && next == '[') {
+        sequence_.open = true;
         continue;
       }
       keys_.Push(CharKey(27));
