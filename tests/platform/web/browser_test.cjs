@@ -1031,6 +1031,19 @@ const STEPS = {
     await waitForStart(fromDisk);
     assert.equal(fromDisk.url(), diskLink);
     await fromDisk.close();
+
+    // The site's page saved on its own (the browser's "save page", a copy
+    // sent by mail): none of its files are beside it, not even its scripts,
+    // so it can say nothing itself; its own text says what went wrong.
+    const aloneDir = path.join(workDir, 'alone');
+    fs.mkdirSync(aloneDir, { recursive: true });
+    fs.copyFileSync(path.join(siteDir, 'index.html'), path.join(aloneDir, 'index.html'));
+    const alone = await browser.newPage();
+    await alone.goto('file://' + path.join(aloneDir, 'index.html'));
+    assert.equal(await alone.isVisible('#alone'), true, 'the page saved alone says nothing');
+    assert.match(await alone.textContent('#alone'),
+                 /senza i file che la accompagnano.*nusteligon\.html/s);
+    await alone.close();
   },
 
   async start_failures(t) {
