@@ -1075,6 +1075,20 @@ const STEPS = {
       await checkAxe(failing, `the failure report (${what})`, figures);
       await failing.close();
     }
+
+    // With JavaScript off the page says it needs it, readable: below the
+    // loading line, not written over it.
+    const noScript = await browser.newContext({ javaScriptEnabled: false });
+    const still = await noScript.newPage();
+    await still.goto(url);
+    const line = await still.locator('#loading').boundingBox();
+    const needs = await still.locator('noscript p').boundingBox();
+    assert.ok(line && needs, 'the loading line and the JavaScript line are both shown');
+    assert.match(await still.textContent('noscript p'), /ha bisogno di JavaScript/);
+    assert.ok(needs.y >= line.y + line.height,
+              `the JavaScript line (${JSON.stringify(needs)}) is written over the loading line ` +
+              `(${JSON.stringify(line)})`);
+    await noScript.close();
   },
 
   // Served under the Content-Security-Policy many web hosts send: no script
