@@ -145,8 +145,8 @@ SequenceStep FeedSequence(ControlSequence& sequence, bool functionKey, uint32_t 
     PcKey key;
   };
   constexpr FinalKey NORMAL_MODE[] = {
-      {'A', PcKey::Up},    {'B', PcKey::Down}, {'C', PcKey::Right},
-      {'D', PcKey::Left},  {'H', PcKey::Home}, {'F', PcKey::End},
+      {'A', PcKey::Up},   {'B', PcKey::Down}, {'C', PcKey::Right},
+      {'D', PcKey::Left}, {'H', PcKey::Home}, {'F', PcKey::End},
   };
   if (plain)
     for (const FinalKey& k : NORMAL_MODE)

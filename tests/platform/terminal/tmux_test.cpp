@@ -812,10 +812,10 @@ TEST(TerminalSequences, UnknownOnesAreDroppedAndNormalModeArrowsMove) {
   pane.Keys("x");
   ASSERT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"Importo"); }));
   pane.Keys("1 2 5 0");
-  pane.Keys("-H 1b 5b 31 31 7e");      // ESC [ 1 1 ~
-  pane.Keys("-H 1b 5b 32 30 30 7e");   // ESC [ 2 0 0 ~
-  pane.Keys("-H 1b 5b 49");            // ESC [ I
-  pane.Keys("-H 1b 5b 42");            // ESC [ B
+  pane.Keys("-H 1b 5b 31 31 7e");     // ESC [ 1 1 ~
+  pane.Keys("-H 1b 5b 32 30 30 7e");  // ESC [ 2 0 0 ~
+  pane.Keys("-H 1b 5b 49");           // ESC [ I
+  pane.Keys("-H 1b 5b 42");           // ESC [ B
   pane.Keys("2 0 0 0");
   EXPECT_TRUE(WaitUntil([&] { return RowHas(pane, 17, U"20.00"); }))
       << "B1 never showed 20.00; the program " << (pane.Ended() ? "ended" : "runs");
