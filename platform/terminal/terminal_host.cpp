@@ -322,6 +322,17 @@ bool CharacterSetFits() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
     // The terminal may well take UTF-8: it is the locale that does not. No
     // accented letter here, where the terminal may be set to another set.
+    const char* value = std::getenv(variable);
+    if (!value || !*value) {
+      // Nothing chose a locale (a service manager's bare environment): no
+      // variable to name, the default one decides.
+      SayWhy(
+          "le variabili LC_ALL, LC_CTYPE e LANG non sono impostate, e la localizzazione di "
+          "base, \"%s\", non usa la codifica UTF-8; avviate il programma con il comando "
+          "LANG=C.UTF-8 nusteligon",
+          EscapedText(std::setlocale(LC_CTYPE, nullptr), 60).c_str());
+      return false;
+    }
     SayWhy(
         "la localizzazione \"%s\" (variabile %s) non usa la codifica UTF-8; avviate il "
         "programma con il comando %s=C.UTF-8 nusteligon",

@@ -521,6 +521,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "LC_ALL=C",
                     {"(variabile LC_ALL) non usa la codifica UTF-8",
                      "avviate il programma con il comando LC_ALL=C.UTF-8 nusteligon"}},
+        // No variable chooses a locale (a service manager's environment):
+        // the line says so rather than name a variable that is not there.
+        RefusalCase{"no_locale",
+                    80,
+                    60,
+                    "-u LC_ALL -u LC_CTYPE -u LANG",
+                    {"le variabili LC_ALL, LC_CTYPE e LANG non sono impostate",
+                     "la localizzazione di base, \"C\", non usa la codifica UTF-8",
+                     "avviate il programma con il comando LANG=C.UTF-8 nusteligon"}},
         // A UTF-8 locale this system lacks (a remote login's, often): the
         // terminal may well take UTF-8, so the reason is the missing locale.
         RefusalCase{"locale_missing",
