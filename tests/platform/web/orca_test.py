@@ -33,6 +33,20 @@ SALE = (['space'] + list('1250') + ['Down'] + list('2000') + ['Down', 'Right'] +
 # The page's line while the presentation runs, the last said on load.
 PRESENTATION_LINE = 'Presentazione in corso'
 
+# The same sale typed as a user types it, each key at once after the one
+# before, whatever is being said: about 0.4 s apart, then 2.5 s apart. The
+# keys after the last digit of the cash in lire (Up, Left) change nothing
+# of the change due, whose whole sentence must still be heard at the end.
+PACED_SALE = ['r'] + SALE[1:]
+PACES = [0.4, 2.5]
+WHOLE_CHANGE_DUE = 'Resto: 10,08 euro, 19522 lire'
+
+# Speech in time (see speech_dispatcher): asked for by this file; what was
+# said, with when and for how long, and what was heard to its end.
+IN_TIME = os.path.join(WORK, 'in-time')
+TIMED_LOG = os.path.join(WORK, 'timed.log')
+HEARD_LOG = os.path.join(WORK, 'heard.log')
+
 started = []
 
 
@@ -150,6 +164,42 @@ class SpeechLog:
         return said
 
 
+def timed_lines(path):
+    """(when, text) of each line of the timed or heard log: "WHEN [SECONDS] TEXT"."""
+    try:
+        with open(path, 'rb') as f:
+            raw = f.read().split(b'\n')
+    except FileNotFoundError:
+        return []
+    lines = []
+    for line in raw:
+        try:
+            text = line.decode('utf-8')
+        except UnicodeDecodeError:
+            text = line.decode('latin-1')
+        at, _, rest = text.partition(' ')
+        if rest:
+            lines.append((float(at), rest))
+    return lines
+
+
+def wait_for_speech_in_time():
+    """Until the last utterance begun would be over, and nothing more has
+    been given to speech for SETTLE_SECONDS."""
+    deadline = time.monotonic() + START_SECONDS
+    while time.monotonic() < deadline:
+        over = 0.0
+        for at, rest in timed_lines(TIMED_LOG):
+            seconds = rest.partition(' ')[0]
+            over = max(over, at + float(seconds))
+        newest = max([os.path.getmtime(p) for p in (TIMED_LOG, HEARD_LOG) if os.path.exists(p)] +
+                     [0.0])
+        if time.time() > max(over, newest) + SETTLE_SECONDS:
+            return
+        time.sleep(0.2)
+    fail('speech in time went on for more than %d s' % START_SECONDS)
+
+
 def speech_dispatcher(env, log):
     conf = os.path.join(WORK, 'speechd')
     os.makedirs(os.path.join(conf, 'modules'), exist_ok=True)
@@ -161,9 +211,28 @@ def speech_dispatcher(env, log):
                 'AudioOutputMethod "libao"\n')
     with open(os.path.join(env['HOME'], '.libao'), 'w') as f:
         f.write('default_driver=null\n')
+    say = os.path.join(conf, 'say.sh')
+    with open(say, 'w') as f:
+        # Each utterance written down on a line of its own as it is given;
+        # nothing is played. While the test asks for speech in time (the
+        # file IN_TIME exists), the utterance then lasts as long as espeak-ng
+        # takes to say it in Italian at its own rate, and is written down
+        # again as heard once it is over. speech-dispatcher kills the
+        # command of an utterance it stops (Orca stops speech at every key
+        # press), so one cut off is never written down as heard.
+        f.write('#!/bin/sh\n'
+                'printf \'%%s\\n\' "$1" >> %(log)s\n'
+                '[ -e %(in_time)s ] || exit 0\n'
+                'wav=$(mktemp %(conf)s/say-XXXXXX.wav)\n'
+                'espeak-ng -v it -w "$wav" "$1"\n'
+                'seconds=$(awk -v b="$(stat -c %%s "$wav")" \'BEGIN { printf "%%.3f", (b - 44) / 44100 }\')\n'
+                'rm -f "$wav"\n'
+                'printf \'%%s %%s %%s\\n\' "$(date +%%s.%%N)" "$seconds" "$1" >> %(timed)s\n'
+                'sleep "$seconds"\n'
+                'printf \'%%s %%s\\n\' "$(date +%%s.%%N)" "$1" >> %(heard)s\n'
+                % dict(log=log, in_time=IN_TIME, conf=conf, timed=TIMED_LOG, heard=HEARD_LOG))
     with open(os.path.join(conf, 'modules', 'log.conf'), 'w') as f:
-        # Each utterance on a line of its own; nothing is played.
-        f.write('GenericExecuteSynth "printf \'%%s\\\\n\' \\\'$DATA\\\' >> %s"\n' % log +
+        f.write('GenericExecuteSynth "sh %s \\\'$DATA\\\'"\n' % say +
                 'GenericLanguage "it" "it" "utf-8"\n'
                 'AddVoice "it" "MALE1" "it"\n')
     socket = os.path.join(WORK, 'speechd.sock')
@@ -295,8 +364,9 @@ def main():
     # Tab reaches the buttons, which stand in a toolbar: keys still reach the
     # program there (C clears B1), and Shift+Tab brings the focus back.
     tab = ' | '.join(press('Tab'))
-    # Tab changes nothing of the sale: nothing of it is said again.
-    if 'euro' in tab:
+    # Tab changes nothing of the sale: the field's figures are not said
+    # again (only the change due may be, if Tab cut it off).
+    if '20,00 euro' in tab:
         fail('after Tab the figures were said again: ' + tab)
     after = ' | '.join(press('c', 'shift+Tab', 'i'))
     for words in ['0,00 euro', 'Istruzioni, pagina 1 di 6']:
@@ -315,6 +385,40 @@ def main():
     again += ' | ' + ' | '.join(press('space', '7'))
     if '0,07 euro' not in again:
         fail('after "Avvia di nuovo" the keys did not reach the program: ' + again)
+
+    # The sale again at a user's pace, with speech that lasts as long as it
+    # would be heard: whatever the rhythm, the change due's whole sentence
+    # is heard once the keys stop.
+    log.settle(5)
+    open(IN_TIME, 'w').close()
+    timeline = []
+    for pace in PACES:
+        began = time.time()
+        keys_at = []
+        for i, key in enumerate(PACED_SALE):
+            time.sleep(max(0.0, began + i * pace - time.time()))
+            keys_at.append((time.time(), key))
+            subprocess.run(['xdotool', 'key', '--clearmodifiers', key], env=env, check=True,
+                           timeout=60)
+        last_key = keys_at[-1][0]
+        wait_for_speech_in_time()
+        said = log.lines()[log.seen:]
+        log.seen += len(said)
+        record.append(('(keys %.1f s apart)' % pace, said))
+        heard = [(at, text) for at, text in timed_lines(HEARD_LOG) if at > began]
+        begun = [(at, text) for at, text in timed_lines(TIMED_LOG) if at > began]
+        timeline.append('keys %.1f s apart:' % pace)
+        events = ([(at, 'key   ' + key) for at, key in keys_at] +
+                  [(at, 'said  ' + text) for at, text in begun] +
+                  [(at, 'heard ' + text) for at, text in heard])
+        for at, what in sorted(events):
+            timeline.append('  %7.2f  %s' % (at - began, what))
+        with open(os.path.join(WORK, 'rhythm-' + ENGINE + '.txt'), 'w') as f:
+            f.write('\n'.join(timeline) + '\n')
+        if not any(WHOLE_CHANGE_DUE in text for at, text in heard if at > last_key):
+            fail('keys %.1f s apart: the change due (%r) was not heard whole after the last key:\n%s' %
+                 (pace, WHOLE_CHANGE_DUE, '\n'.join(timeline)))
+    os.unlink(IN_TIME)
 
     with open(os.path.join(WORK, 'said-' + ENGINE + '.txt'), 'w') as f:
         for key, words in record:
