@@ -4,7 +4,12 @@
 # an X server of its own, with a browser on the served site. The sale is
 # typed with xdotool as a user would, no mode switched by hand; the test
 # checks that the keys reached the program (its screen text, read back over
-# AT-SPI as Orca reads it) and what Orca said after each key.
+# AT-SPI as Orca reads it) and what Orca said after each key. A new build is
+# then published on the server: the page started again offers it, and
+# "Più tardi", pressed from the keyboard, gives the keys back to the
+# program. Last, the sale is typed at a user's pace with speech that lasts
+# as long as a voice takes, where a key cuts off what is being said: the
+# change due must be heard to its end once the keys stop.
 #
 # Runs inside a private D-Bus session (run_orca_test.sh starts it), so the
 # accessibility bus, Orca and speech-dispatcher are this test's alone.
@@ -40,6 +45,14 @@ PRESENTATION_LINE = 'Presentazione in corso'
 PACED_SALE = ['r'] + SALE[1:]
 PACES = [0.4, 2.5]
 WHOLE_CHANGE_DUE = 'Resto: 10,08 euro, 19522 lire'
+
+# The page's offer of a new build, and the page's source, packed again to
+# publish one.
+UPDATE_LINE = 'Nuova versione pronta'
+WEB_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'platform',
+                          'web')
+PAGE_SOURCE = os.path.join(WEB_SOURCE, 'index.html')
+SERVED = os.path.join(WORK, 'site')
 
 # Speech in time (see speech_dispatcher): asked for by this file; what was
 # said, with when and for how long, and what was heard to its end.
@@ -162,6 +175,25 @@ class SpeechLog:
         said = self.lines()[self.seen:]
         self.seen += len(said)
         return said
+
+
+def publish_new_build():
+    """A new build on the server: the page's source with a mark added, packed
+    again into the served site, its files dated later (the server tells a
+    changed file by its time in whole seconds)."""
+    source = os.path.join(WORK, 'changed-page.html')
+    with open(PAGE_SOURCE, encoding='utf-8') as f:
+        page = f.read()
+    with open(source, 'w', encoding='utf-8') as f:
+        f.write(page + '<!-- a new build -->\n')
+    r = subprocess.run(['/usr/bin/python3', os.path.join(WEB_SOURCE, 'package_site.py'), source,
+                        SERVED, os.path.join(SITE, '..', 'single', 'nusteligon.js'),
+                        os.path.join(WORK, 'repacked.html')], capture_output=True, text=True)
+    if r.returncode != 0:
+        fail('the new build could not be packed: ' + r.stderr)
+    later = time.time() + 5
+    for name in ['index.html', 'sw.js', 'manifest.webmanifest', 'nusteligon.html']:
+        os.utime(os.path.join(SERVED, name), (later, later))
 
 
 def timed_lines(path):
@@ -307,11 +339,20 @@ def main():
     own_x_server(env)
     start(['openbox'], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    # Speech in time only when asked for, and its logs this run's own (a run
+    # that failed leaves them behind).
+    for path in (IN_TIME, TIMED_LOG, HEARD_LOG):
+        if os.path.exists(path):
+            os.unlink(path)
     log = SpeechLog(os.path.join(WORK, 'spoken.log'))
     speech_dispatcher(env, log.path)
 
+    # The site is served from a copy of its own, where a new build can be
+    # published while the page is open.
+    shutil.rmtree(SERVED, ignore_errors=True)
+    shutil.copytree(SITE, SERVED)
     server = start(['python3', '-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                    '--directory', SITE], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+                    '--directory', SERVED], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     line = server.stdout.readline()
     port = line.split('port ')[1].split(' ')[0]
     url = 'http://127.0.0.1:%s/index.html' % port
@@ -377,14 +418,28 @@ def main():
     ended = ' | '.join(press('Escape'))
     if 'Avvia di nuovo' not in ended:
         fail('after ESC Orca did not say the button: ' + ended)
+    # Meanwhile a new build is published: the page started again comes from
+    # the build its service worker kept, whose update check finds the new
+    # one, and the page offers it.
+    publish_new_build()
     again = ' | '.join(press('Return'))
-    if PRESENTATION_LINE not in again:
-        reloaded = log.settle(START_SECONDS, until=PRESENTATION_LINE)
+    if UPDATE_LINE not in again:
+        reloaded = log.settle(START_SECONDS, until=UPDATE_LINE)
         record.append(('(reload)', reloaded))
         again += ' | ' + ' | '.join(reloaded)
+    if UPDATE_LINE not in again:
+        fail('with a new build on the server, Orca did not say the page\'s offer: ' + again)
+    # "Più tardi", reached with Tab and pressed with Enter: the focus goes
+    # back to the keys' field, Orca says so, and keys reach the program.
+    offer = ' | '.join(press('Tab', 'Tab'))
+    if 'tardi' not in offer:
+        fail('Tab did not reach "Più tardi": ' + offer)
+    later = ' | '.join(press('Return'))
+    if 'Tasti del programma' not in later:
+        fail('after "Più tardi" Orca did not say the keys\' field: ' + later)
     again += ' | ' + ' | '.join(press('space', '7'))
     if '0,07 euro' not in again:
-        fail('after "Avvia di nuovo" the keys did not reach the program: ' + again)
+        fail('after "Avvia di nuovo" and "Più tardi" the keys did not reach the program: ' + again)
 
     # The sale again at a user's pace, with speech that lasts as long as it
     # would be heard: whatever the rhythm, the change due's whole sentence
@@ -392,6 +447,7 @@ def main():
     log.settle(5)
     open(IN_TIME, 'w').close()
     timeline = []
+    unheard = []
     for pace in PACES:
         began = time.time()
         keys_at = []
@@ -416,9 +472,11 @@ def main():
         with open(os.path.join(WORK, 'rhythm-' + ENGINE + '.txt'), 'w') as f:
             f.write('\n'.join(timeline) + '\n')
         if not any(WHOLE_CHANGE_DUE in text for at, text in heard if at > last_key):
-            fail('keys %.1f s apart: the change due (%r) was not heard whole after the last key:\n%s' %
-                 (pace, WHOLE_CHANGE_DUE, '\n'.join(timeline)))
+            unheard.append(pace)
     os.unlink(IN_TIME)
+    if unheard:
+        fail('keys %s s apart: the change due (%r) was not heard whole after the last key:\n%s' %
+             (' and '.join('%.1f' % p for p in unheard), WHOLE_CHANGE_DUE, '\n'.join(timeline)))
 
     with open(os.path.join(WORK, 'said-' + ENGINE + '.txt'), 'w') as f:
         for key, words in record:
