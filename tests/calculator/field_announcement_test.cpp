@@ -94,8 +94,9 @@ TEST(FieldAnnouncement, SaysTheChangeDueAgainWhenAskedTo) {
   char out[ANNOUNCEMENT_CAPACITY];
   RunScript("x1250{DOWN}2000{DOWN}{RIGHT}5000{UP}");
   DescribeActiveField(Surface, spoken, out, true);
-  EXPECT_STREQ(out, "B1, parte contanti, in lire: 38725 lire, 20,00 euro. "
-                    "Resto: 10,08 euro, 19522 lire.");
+  EXPECT_STREQ(out,
+               "B1, parte contanti, in lire: 38725 lire, 20,00 euro. "
+               "Resto: 10,08 euro, 19522 lire.");
   EXPECT_TRUE(spoken.changeDueSaid);
   // Nothing else changed: the change due alone, and nothing when not asked.
   DescribeActiveField(Surface, spoken, out, true);
@@ -107,7 +108,8 @@ TEST(FieldAnnouncement, SaysTheChangeDueAgainWhenAskedTo) {
   EXPECT_FALSE(spoken.changeDueSaid) << out;
   RunScript("x1250{DOWN}2000{DOWN}{RIGHT}5000{UP}{DOWN}{DOWN}55");
   DescribeActiveField(Surface, spoken, out, true);
-  EXPECT_STREQ(out, "55 lire. Resto: 10,08 euro, 19522 lire. Ancora da dare, C2: 19467 lire, 10,05 euro.");
+  EXPECT_STREQ(
+      out, "55 lire. Resto: 10,08 euro, 19522 lire. Ancora da dare, C2: 19467 lire, 10,05 euro.");
   EXPECT_TRUE(spoken.changeDueSaid);
 
   RunScript("x1250{DOWN}2000{DOWN}{RIGHT}5000I");

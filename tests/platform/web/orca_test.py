@@ -40,9 +40,11 @@ PRESENTATION_LINE = 'Presentazione in corso'
 
 # The same sale typed as a user types it, each key at once after the one
 # before, whatever is being said: about 0.4 s apart, then 2.5 s apart. The
-# keys after the last digit of the cash in lire (Up, Left) change nothing
-# of the change due, whose whole sentence must still be heard at the end.
-PACED_SALE = ['r'] + SALE[1:]
+# keys after the last digit of the cash in lire (Up, Left, then Shift twice,
+# which the program never sees but which cuts off speech all the same)
+# change nothing of the change due, whose whole sentence must still be heard
+# at the end.
+PACED_SALE = ['r'] + SALE[1:] + ['shift', 'shift']
 PACES = [0.4, 2.5]
 WHOLE_CHANGE_DUE = 'Resto: 10,08 euro, 19522 lire'
 

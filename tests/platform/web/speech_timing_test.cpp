@@ -31,8 +31,8 @@ TEST(SpeechTiming, EstimatesWithinAFifthOfTheVoice) {
 
 struct Rhythm {
   const char* what;
-  double keyAfter;      // seconds from the sentence to the next key
-  bool saysChangeDue;   // the sentence said the change due
+  double keyAfter;     // seconds from the sentence to the next key
+  bool saysChangeDue;  // the sentence said the change due
   bool owed;
 };
 
@@ -66,8 +66,10 @@ TEST(SpeechTiming, OwedUntilSaidAgain) {
   NoteKeyPress(hearing, 40);
   EXPECT_TRUE(hearing.owed);
   // Said again, and heard to its end.
-  NoteSentence(hearing, 40.1, "B1, parte contanti, in euro: 20,00 euro, 38725 lire. "
-                              "Resto: 10,08 euro, 19522 lire.", true);
+  NoteSentence(hearing, 40.1,
+               "B1, parte contanti, in euro: 20,00 euro, 38725 lire. "
+               "Resto: 10,08 euro, 19522 lire.",
+               true);
   EXPECT_FALSE(hearing.owed);
   NoteKeyPress(hearing, 80);
   EXPECT_FALSE(hearing.owed);
