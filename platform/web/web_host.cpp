@@ -143,6 +143,9 @@ void WebHost::UpdateScreenReader() {
 
 bool WebHost::Tap(const char* token) {
   nus_web_unlock_audio();
+  // A screen reader speaks the button pressed, which cuts off what it was
+  // saying, as a key does.
+  NoteKeyPress(changeDue_, nus_web_monotonic_seconds());
   MappedKey mapped = KeyForToken(token);
   if (mapped.deliver) TakeKey(mapped.key);
   return mapped.deliver;
