@@ -1,8 +1,11 @@
 # What `cmake --install` puts under the prefix: the two programs, the desktop
-# entry (naming the installed program by its path) and its icons, the AppStream metainfo, the man pages, the licence and
-# the Debian copyright and changelog. Icons and compressed man pages are made
-# in the build tree at build time; nothing binary is kept in the sources.
+# entry (naming the installed program by its path) and its icons, the
+# AppStream metainfo, the man pages (naming the installed copyright file by
+# its path), the licence and the Debian copyright and changelog. Icons are
+# made in the build tree at build time, the compressed man pages at install
+# time; nothing binary is kept in the sources.
 include(GNUInstallDirs)
+include(${PROJECT_SOURCE_DIR}/cmake/man_page_path.cmake)
 
 set(NUS_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 set(NUS_DIST_BUILD_DIR ${PROJECT_BINARY_DIR}/dist)
@@ -40,21 +43,17 @@ add_custom_command(
   COMMENT "Drawing the program's icon in ${NUS_ICON_SIZES} pixels"
   VERBATIM)
 
-# Texts that carry the version, and the man pages compressed as Debian
-# installs them (gzip -n: no name or time stamp inside, so builds repeat).
-# (NUS_RELEASE_DATE, like the version, from debian/changelog: version.cmake)
+# Texts that carry the version (NUS_RELEASE_DATE, like the version, from
+# debian/changelog: version.cmake). The man pages in the build tree name
+# the copyright file under the configured prefix; the install writes them
+# again for the prefix it installs to (install_man_pages.cmake).
 configure_file(${NUS_DIST_DIR}/nusteligon.metainfo.xml.in
                ${NUS_DIST_BUILD_DIR}/${NUS_APP_ID}.metainfo.xml @ONLY)
-set(nus_man_files)
-foreach(page IN ITEMS nusteligon.1 nusteligon-replay.1)
-  configure_file(${NUS_DIST_DIR}/${page}.in ${NUS_DIST_BUILD_DIR}/man/${page} @ONLY)
-  add_custom_command(
-    OUTPUT ${NUS_DIST_BUILD_DIR}/man/${page}.gz
-    COMMAND gzip -9nkf ${NUS_DIST_BUILD_DIR}/man/${page}
-    DEPENDS ${NUS_DIST_BUILD_DIR}/man/${page}
-    COMMENT "Compressing the man page ${page}"
-    VERBATIM)
-  list(APPEND nus_man_files ${NUS_DIST_BUILD_DIR}/man/${page}.gz)
+set(nus_man_pages ${NUS_DIST_DIR}/nusteligon.1.in ${NUS_DIST_DIR}/nusteligon-replay.1.in)
+nus_man_page_path(NUS_COPYRIGHT_FILE "${CMAKE_INSTALL_FULL_DOCDIR}/copyright")
+foreach(template IN LISTS nus_man_pages)
+  get_filename_component(page ${template} NAME_WLE)
+  configure_file(${template} ${NUS_DIST_BUILD_DIR}/man/${page} @ONLY)
 endforeach()
 add_custom_command(
   OUTPUT ${NUS_DIST_BUILD_DIR}/changelog.gz
@@ -63,8 +62,7 @@ add_custom_command(
   DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog
   COMMENT "Compressing the changelog"
   VERBATIM)
-add_custom_target(nus_dist_files ALL DEPENDS ${nus_icon_files} ${nus_man_files}
-                                             ${NUS_DIST_BUILD_DIR}/changelog.gz)
+add_custom_target(nus_dist_files ALL DEPENDS ${nus_icon_files} ${NUS_DIST_BUILD_DIR}/changelog.gz)
 
 # The folders written into, so that the uninstall target knows which of
 # them an install made (see install_folders_made.cmake).
@@ -93,9 +91,14 @@ foreach(size IN LISTS NUS_ICON_SIZES)
 endforeach()
 install(FILES ${NUS_DIST_BUILD_DIR}/${NUS_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${NUS_DIST_BUILD_DIR}/man/nusteligon.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${NUS_DIST_BUILD_DIR}/man/nusteligon-replay.1.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(CODE "set(NUS_MAN_PAGES \"${nus_man_pages}\")
+              set(NUS_MAN_OUT \"${NUS_DIST_BUILD_DIR}/man/installed\")
+              set(NUS_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
+              set(NUS_MANDIR \"${CMAKE_INSTALL_MANDIR}\")
+              set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+              set(NUS_RELEASE_DATE \"${NUS_RELEASE_DATE}\")
+              set(NUS_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
+              include(\"${PROJECT_SOURCE_DIR}/cmake/install_man_pages.cmake\")")
 # The copyright file holds the licence's whole text, as Debian keeps it;
 # it and the changelog are the Debian source package's own.
 install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${NUS_DIST_BUILD_DIR}/changelog.gz

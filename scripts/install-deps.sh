@@ -13,7 +13,7 @@ mode=${1:-test}
 run_packages=(
   cmake ninja-build g++ pkg-config
   zlib1g-dev libpng-dev console-setup-linux
-  libsdl2-dev libncurses-dev
+  libsdl2-dev libwayland-dev libncurses-dev
 )
 # The tests, the benchmarks and the fuzz run; the install and package checks
 # (desktop entry, AppStream, man pages, the Debian package and its lint);

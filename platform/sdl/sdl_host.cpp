@@ -7,7 +7,9 @@
 // the rule shared with the browser, drawn straight into X's own window
 // framebuffer: SDL's renderer has no area filter for pictures below 640 x
 // 480, and its linear scaling would put a texture and, on a machine without
-// a graphics card, a software OpenGL behind the window.
+// a graphics card, a software OpenGL behind the window. On Wayland, where
+// SDL has no such framebuffer, the picture goes to the compositor in shared
+// memory of the host's own (sdl_wayland.h).
 //
 // Built with NUS_SDL_TRACE=1 (the benchmark's copy only), it writes a line on
 // standard error for each key it takes and each frame it shows, with the
@@ -28,6 +30,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_view.h"
+#include "platform/sdl/sdl_wayland.h"
 #include "platform/sdl/sdl_x11.h"
 #include "platform/sdl/session_bus.h"
 #include "platform/shared/presenter.h"
@@ -136,6 +139,10 @@ class SdlHost final : public Host {
   // RGB words, a window-sized buffer that SDL converts on the way in.
   Presenter presenter_{FramePacing{0, MonotonicNanoseconds}};
   SDL_Surface* staging_ = nullptr;
+  // On Wayland: the window's pixels in shared memory, in place of SDL's
+  // window surface.
+  WaylandPixelsPtr wayland_;
+  bool windowEvent_ = false;  // since the window's surface was last committed
 
   KeyQueue keys_;
   SdlKeyTranslator translator_;
@@ -199,12 +206,25 @@ bool SdlHost::EnterDisplay() {
     return SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             bare.width, bare.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   };
-  window_ = create();
-  if (!window_) return NoWindow("impossibile aprire la finestra", SDL_GetError());
+  // On Wayland the picture goes in shared memory of the host's own, on a
+  // window SDL loads no OpenGL for; SDL's window surface, an OpenGL texture
+  // there, is not asked for.
+  window_ = CreateWindowWithoutOpenGl(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, bare.width, bare.height,
+                                      SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  if (window_ && !(wayland_ = OpenWaylandPixels(window_))) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (!window_) {
+    window_ = create();
+    if (!window_) return NoWindow("impossibile aprire la finestra", SDL_GetError());
+    wayland_ = OpenWaylandPixels(window_);
+  }
   // A display whose colours SDL cannot draw in (10-bit, or a palette) would
   // leave the window black: it is opened again in colours SDL can draw, or
   // the report says why there is no picture.
-  if (!SDL_GetWindowSurface(window_)) {
+  if (!wayland_ && !SDL_GetWindowSurface(window_)) {
     const char* error = SDL_GetError();
     const std::string sdlSays =
         *error ? EscapedText(error, 200) : "nessuna superficie di disegno per la finestra";
@@ -266,6 +286,7 @@ void SdlHost::RestoreDisplay() {
   const bool soundClosed = StopSound();
   if (staging_) SDL_FreeSurface(staging_);
   staging_ = nullptr;
+  wayland_.reset();  // before the window it is on
   if (window_) {
     SDL_DestroyWindow(window_);
   }
@@ -321,6 +342,8 @@ TimeOfDay SdlHost::Now() {
 void SdlHost::CatchUp() {
   SDL_Event event;
   while (window_ && SDL_PollEvent(&event)) Handle(event);
+  if (wayland_ && windowEvent_) CommitWaylandWindow(*wayland_);
+  windowEvent_ = false;
   if (window_ && presenter_.Due()) ShowFrame();
   if (coveredByHost_ && fullscreen_) FollowScreenSize();
   // The sound device is looked for once the first frame is on view, before
@@ -334,6 +357,7 @@ void SdlHost::Handle(const SDL_Event& event) {
       // The close button ends the program as ESC does on the work screen.
       RestoreAndExit(0);
     case SDL_WINDOWEVENT:
+      windowEvent_ = true;
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
@@ -425,6 +449,13 @@ void SdlHost::FollowScreenSize() {
 }
 
 void SdlHost::ShowFrame() {
+  if (wayland_) {
+    // Both buffers still in the compositor's hands: the frame stays due.
+    if (!ShowOnWayland(*wayland_, window_, presenter_, options_.integer)) return;
+    if constexpr (TRACING)
+      std::fprintf(stderr, "nus-sdl frame %lld keys=%u\n", TraceMicros(), keysInSurface_);
+    return;
+  }
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (!target) return;
   // 32-bit words whose bytes in memory are B, G, R, (A) or R, G, B, (A) take
@@ -495,6 +526,40 @@ static bool StartVideoQuietly(const char* driver) {
   return started;
 }
 
+// SDL_VIDEODRIVER, the drivers SDL is to try in turn, comma-separated. When
+// it names Wayland and the compositor there cannot be used, the others are
+// tried without it; false, with the reason, when it names no other.
+static bool PassOverSeatlessWayland(std::string& whyNot) {
+  const std::string asked = std::getenv("SDL_VIDEODRIVER");
+  std::string others;
+  bool wayland = false;
+  for (size_t start = 0; start <= asked.size();) {
+    size_t end = asked.find(',', start);
+    if (end == std::string::npos) end = asked.size();
+    const std::string_view name = std::string_view(asked).substr(start, end - start);
+    if (name.size() == 7 && SDL_strncasecmp(name.data(), "wayland", 7) == 0) {
+      wayland = true;
+    } else if (!name.empty()) {
+      if (!others.empty()) others.push_back(',');
+      others.append(name);
+    }
+    start = end + 1;
+  }
+  if (!wayland) return true;
+  const std::string unusable = WaylandLacksASeat();
+  if (unusable.empty()) return true;
+  if (others.empty()) {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    whyNot = "il compositore Wayland WAYLAND_DISPLAY=";
+    whyNot += EscapedText(display ? display : "", 60);
+    whyNot += ' ';
+    whyNot += unusable;
+    return false;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, others.c_str(), SDL_HINT_OVERRIDE);
+  return true;
+}
+
 bool WindowCanOpen(std::string& whyNot) {
   const auto desktops = Desktops();
   if (std::none_of(desktops.begin(), desktops.end(), DesktopNamed)) {
@@ -505,11 +570,15 @@ bool WindowCanOpen(std::string& whyNot) {
   // window's own close button is the only way SDL asks the program to end.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The window on the X screen DISPLAY names, not the first (sdl_x11.h).
+  KeepToTheNamedXScreen();
   // SDL would wait on a session bus that does not answer for ever (see
   // session_bus.h); the window does without it.
   if (LookAtSessionBus(SESSION_BUS_WAIT_MS) == SessionBus::Silent) TurnAwayFromSessionBus();
   if (EnvSet("SDL_VIDEODRIVER")) {
-    // The user's own choice of driver, tried as SDL tries it.
+    // The user's own choice of driver, tried as SDL tries it; but SDL would
+    // crash on a Wayland compositor without a seat.
+    if (!PassOverSeatlessWayland(whyNot)) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       whyNot = std::string("SDL: ") + EscapedText(SDL_GetError(), 200);
       SDL_Quit();
@@ -531,6 +600,13 @@ bool WindowCanOpen(std::string& whyNot) {
       if (!lacking.empty()) {
         whyNot += std::string(desktop.name) + named + " " + lacking;
         continue;
+      }
+      if (std::strcmp(desktop.driver, "wayland") == 0) {
+        const std::string unusable = WaylandLacksASeat();
+        if (!unusable.empty()) {
+          whyNot += std::string(desktop.name) + named + " " + unusable;
+          continue;
+        }
       }
       // Over an SDL_VIDEODRIVER left empty, which SDL would read as "any".
       SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, desktop.driver, SDL_HINT_OVERRIDE);
@@ -558,7 +634,7 @@ bool WindowCanOpen(std::string& whyNot) {
   // takes rectangle updates; SDL would otherwise put an OpenGL texture behind
   // the window, which on a machine without a graphics card means a software
   // renderer costing a hundred megabytes and a core. Wayland has no such
-  // framebuffer.
+  // framebuffer: there the host brings its own (sdl_wayland.h).
   if (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "windows") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ReportBrokenXConnection();

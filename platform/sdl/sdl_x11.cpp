@@ -17,12 +17,15 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #if NUS_SDL_X11
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <SDL_syswm.h>
@@ -150,6 +153,32 @@ bool AskForDrawableVisual(SDL_Window* window, std::string& why) {
   (void)window;
   (void)why;
   return false;
+#endif
+}
+
+bool NamesAnotherXScreen(const char* display) {
+  // Xlib's syntax is [host]:display[.screen]; the host part may hold dots
+  // and colons of its own (a path, an IPv6 address), the number never.
+  const char* colon = display ? std::strrchr(display, ':') : nullptr;
+  const char* dot = colon ? std::strchr(colon, '.') : nullptr;
+  return dot && dot[1 + std::strspn(dot + 1, "0")] != '\0';
+}
+
+void KeepToTheNamedXScreen() {
+#if NUS_SDL_X11
+  // The first screen needs nothing, and no connection is made to find out.
+  if (!NamesAnotherXScreen(std::getenv("DISPLAY"))) return;
+  // Xlib's own reading of the name decides. A display that does not open is
+  // SDL's to report, in its own words.
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  const bool another = ScreenCount(display) > 1 && DefaultScreen(display) != 0;
+  XCloseDisplay(display);
+  // What is lost without XRandR's list is the monitors' refresh rate (the
+  // frames are then paced at 60 a second) and, on a screen of several
+  // monitors, the monitors themselves: the screen is one display. A user's
+  // own SDL_VIDEO_X11_XRANDR in the environment still has the last word.
+  if (another) SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
 #endif
 }
 

@@ -33,6 +33,20 @@ bool CurrentScreenSize(SDL_Window* window, int& width, int& height);
 // user, for the report should SDL fail on that visual too.
 bool AskForDrawableVisual(SDL_Window* window, std::string& why);
 
+// SDL lists the monitors of every X screen, those of the first screen first
+// (unless the screen DISPLAY names has a primary monitor), and opens a window
+// on the display its position falls in; every screen starts at 0, 0, so the
+// window would open on the first screen whatever DISPLAY names. When DISPLAY
+// names another screen (":0.1"), SDL is asked, before its video starts, for
+// its plain Xlib list instead, which has that screen alone: the window then
+// opens there, sized by that screen, and goes full screen on it. Nothing
+// when DISPLAY names the first screen, on other drivers and without Xlib.
+void KeepToTheNamedXScreen();
+
+// Whether an X display name (DISPLAY's value) names a screen other than the
+// first: ":0.1" and "host:1.2" do, ":0", ":0.0" and null do not.
+bool NamesAnotherXScreen(const char* display);
+
 // From now on, an X connection that breaks (the server ended or was killed)
 // or a request the server refuses (the window destroyed by another program)
 // ends the program with status 1 and one line in its own words naming the

@@ -98,6 +98,11 @@ for page in share/man/man1/nusteligon.1.gz share/man/man1/nusteligon-replay.1.gz
   spaced=$(zcat "$prefix/$page" | LC_ALL=C.UTF-8 MANWIDTH=80 groff -man -Tutf8 -P-cbou 2>/dev/null | grep -n ' ,' || true)
   [ -z "$spaced" ] || fail "$page: a blank before a comma: $spaced"
   zcat "$prefix/$page" | grep -q 'MIT' || fail "$page does not state the licence"
+  # The licence's path is this install's, as a reader would copy it (one
+  # line as wide as it takes: no break or hyphen inside the path).
+  zcat "$prefix/$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -rLL=1000n -P-cbou 2>/dev/null |
+    grep -qF "see $prefix/share/doc/nusteligon/copyright for" ||
+    fail "$page does not name this install's copyright file: $(zcat "$prefix/$page" | grep -A1 '^MIT; see')"
 done
 grep -q '^License: Expat' "$prefix/share/doc/nusteligon/copyright" || fail "copyright: no Expat (MIT) licence"
 grep -q 'Uni2-VGA16.psf.gz' "$prefix/share/doc/nusteligon/copyright" || fail "copyright: glyph source not stated"

@@ -34,5 +34,10 @@ grep -q '^E:' "$scratch/lintian.log" && fail "lintian reports errors"
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
 check_sale "$root/usr/bin/nusteligon-replay" unpacked
+# The man pages name the copyright file where the package puts it.
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+  zcat "$page" | grep -qx '\.I /usr/share/doc/nusteligon/copyright' ||
+    fail "$(basename "$page") does not name /usr/share/doc/nusteligon/copyright"
+done
 
 verdict package

@@ -30,19 +30,27 @@ if(TARGET nus_sdl_host)
               ${sdl_program} ${sdl_replay} ${sdl_out}/window_events)
   nus_x_check(kiosk_mode_change kiosk_mode_change_check.sh
               ${sdl_program} ${sdl_replay} ${sdl_out}/kiosk_mode_change)
-  nus_x_check(wayland wayland_check.sh ${sdl_program} ${sdl_out}/wayland)
-  # SDL's Wayland path keeps what it and the libraries it loads (libdecor,
-  # Mesa, unloaded again by the end, so LeakSanitizer cannot even name them)
-  # allocated at start-up until the process ends. The program's own leaks
+  nus_x_check(wayland wayland_check.sh ${sdl_program} ${sdl_replay} ${sdl_out}/wayland)
+  nus_x_check(wayland_no_seat wayland_no_seat_check.sh ${sdl_program} ${sdl_out}/wayland_no_seat)
+  # SDL's Wayland path keeps what it and the libraries it loads (libdecor;
+  # Mesa too where SDL's window surface is used, unloaded again by the end,
+  # so LeakSanitizer cannot even name them) allocated at start-up until the
+  # process ends. The program's own leaks
   # are looked for by every check on X.
   if(NUS_SANITIZE)
     set_property(TEST sdl.wayland APPEND PROPERTY ENVIRONMENT
                  "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
   nus_x_check(sound_search_quiet sound_quiet_check.sh ${sdl_program} ${sdl_out}/sound_quiet)
+  nus_x_check(terminal_after_window terminal_after_window_check.sh
+              ${sdl_program} ${sdl_out}/terminal_after_window)
   foreach(mode bare openbox)
     nus_x_check(fullscreen_${mode} fullscreen_check.sh
                 ${sdl_program} ${sdl_replay} ${sdl_out}/fullscreen_${mode} ${mode})
+  endforeach()
+  foreach(mode bare openbox depth30 kiosk)
+    nus_x_check(named_x_screen_${mode} x_screen_check.sh
+                ${sdl_program} ${sdl_replay} ${sdl_out}/x_screen_${mode} ${mode})
   endforeach()
   foreach(mode bare openbox)
     nus_x_check(picture_fit_${mode} fit_check.sh

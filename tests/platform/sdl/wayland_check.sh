@@ -3,15 +3,18 @@
 # a window of a virtual X server, the program given only WAYLAND_DISPLAY. The
 # window must open and run, and nothing but the program's own words may reach
 # standard error: with the window decoration plugin missing (as when only
-# the library is installed), the library's English notes stay away.
-#   wayland_check.sh NUSTELIGON WORKDIR
+# the library is installed), the library's English notes stay away. Then,
+# its keys typed into the compositor's window, Alt+Enter must put it in full
+# screen, where the work screen and a sale must show pixel for pixel as the
+# replay tool draws them (at twice the size, centred: --integer), and back.
+#   wayland_check.sh NUSTELIGON NUSTELIGON-REPLAY WORKDIR
 set -euo pipefail
-program=$1 work=$2
+program=$1 replay=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*"; [ -f program.log ] && { echo "-- program output:"; tail -20 program.log; }; exit 1; }
 # shellcheck source-path=SCRIPTDIR source=x_session.sh
 source "$here/x_session.sh"
-need_tools Xvfb weston setsid
+need_tools Xvfb weston setsid xdotool import convert compare
 rm -rf "$work" && mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
 cd "$work"
@@ -46,4 +49,44 @@ wait "$run" || status=$?
 run=''
 [ "$status" = 0 ] || fail "the end of the keys ended the program with status $status"
 [ ! -s program.log ] || fail "lines on standard error: $(head -3 program.log)"
-echo "the window ran on Wayland without a GPU, nothing on standard error"
+
+# The compositor's output is its X window, at the top left of the X screen;
+# in full screen the picture lies at twice its size in the middle of it.
+# shellcheck disable=SC2119 # no more commands
+replay_shots
+output_shot() {
+  import -window root "$1.full.png" 2>/dev/null &&
+    convert "$1.full.png" -crop 1280x960+160+120 +repage "$1"
+}
+output_matches() { output_shot "$1" && matches "$1" "$2" 2 0 0; }
+wait_output() {
+  until_true 10 output_matches "$1" "$2" ||
+    fail "$3: $(differing "$1.masked.png" "$2.masked-2-0-0.png") pixels differ from the replay's shot (see $work/$1)"
+}
+env -u DISPLAY XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=nus-wayland \
+  setsid --wait "$program" --mute --integer </dev/null >program.out 2>program.log &
+run=$!
+# The keys go to the X window under the pointer: the compositor's, which
+# gives them to the window it has made active. The pointer stays off the
+# picture's place in full screen, where the compositor would draw it.
+xdotool mousemove 40 600
+sleep 1
+until_true 10 kill -0 "$run" || fail "the program ended on Wayland"
+key space
+sleep 0.5
+key alt+Return
+wait_output fullscreen-start.png start-2x.png "the work screen in full screen"
+key 1 2 5 0 Down 2 0 0 0
+wait_output fullscreen-sale.png replay-2x.png "the sale in full screen"
+key alt+Return
+# Back in a window, the output no longer shows the picture where full
+# screen put it.
+output_differs() { output_shot "$1" && ! matches "$1" "$2" 2 0 0; }
+until_true 10 output_differs windowed.png replay-2x.png ||
+  fail "Alt+Enter did not leave full screen"
+xdotool key Escape
+status=0
+wait "$run" || status=$?
+run=''
+[ "$status" = 0 ] || fail "ESC ended the program with status $status"
+echo "the window ran on Wayland without a GPU, nothing on standard error; full screen matches the replay"
