@@ -10,7 +10,7 @@ extern "C" {
 __attribute__((visibility("default"))) void nus_fake_vk_create_instance() {}
 
 __attribute__((visibility("default"), noinline)) void (*vkGetInstanceProcAddr(void*,
-                                                                             const char* name))() {
+                                                                              const char* name))() {
   if (name && std::strcmp(name, "vkCreateInstance") == 0) return &nus_fake_vk_create_instance;
   return nullptr;
 }
