@@ -6,7 +6,8 @@
 # library's border) smaller, and then larger. After each resize the picture
 # must stand where the one scaling rule puts it for the new size, black all
 # around (nus-fit-cells: every digit reads as itself; at a whole scale every
-# pixel is the replay's), and keys typed after it must show.
+# pixel is the replay's), and keys typed after it must show. The close
+# button lights up under the pointer and ends the program.
 #   wayland_resize_check.sh NUSTELIGON NUSTELIGON-REPLAY NUS-FIT-CELLS WORKDIR
 set -euo pipefail
 program=$1 replay=$2 fit_cells=$3 work=$4
@@ -58,7 +59,8 @@ window() {
     convert output.png -crop 1600x1160+0+40 +repage -fill white +opaque black -format '%@' info: |
     awk -F'[x+]' '{print $1 "x" $2 "+" $3 "+" $4 + 40}'
 }
-window_is() { [ "$(window)" = "$1" ]; }
+# shellcheck disable=SC2053 # WANT may be a glob
+window_is() { [[ $(window) == $1 ]]; }
 wait_window() {
   until_true 10 window_is "$1" || fail "$2: the window's inside is $(window), want $1"
 }
@@ -118,7 +120,7 @@ sleep 1
 until_true 10 kill -0 "$run" || fail "the program ended on Wayland"
 key space
 # The window opens at twice the picture's size, somewhere on the output.
-until_true 10 eval '[[ $(window) == 1280x960+* ]]' || fail "the window opened at $(window)"
+wait_window '1280x960+*' "opened"
 reads opened start.rgb "$(window)" 0 0 1280 960
 # Moved by its title bar so that the inside's top left is at 40, 100.
 drag title 1280x960+40+100 "moved by the title bar"
@@ -134,10 +136,20 @@ drag corner 1400x960+40+100 "made larger by the corner"
 reads larger sale.rgb 1400x960+40+100 60 0 1280 960
 key Down 5 0 0
 reads larger-more more.rgb 1400x960+40+100 60 0 1280 960
-xdotool key Escape
+# The close button lights up under the pointer (the decoration library
+# draws it on a surface of its own, which shows with the window's next
+# commit), and a click on it ends the program as ESC does.
+lit() {
+  import -window root close.png 2>/dev/null &&
+    [ "$(convert close.png -crop 32x24+1408+76 +repage -fill black +opaque '#FB6542' \
+      -fill white -opaque '#FB6542' -format '%[fx:int(mean*w*h)]' info:)" -gt 100 ]
+}
+pointer 1424 88
+until_true 10 lit || fail "the close button did not light up under the pointer (see $work/close.png)"
+xdotool click 1
 status=0
 wait "$run" || status=$?
 run=''
-[ "$status" = 0 ] || fail "ESC ended the program with status $status"
+[ "$status" = 0 ] || fail "the close button ended the program with status $status"
 [ ! -s program.log ] || fail "lines on standard error: $(head -3 program.log)"
 echo "the window moved and resized by its frame on Wayland shows the picture by the rule"
