@@ -42,7 +42,7 @@ pids+=($!)
 xserver=${pids[0]} compositor=$!
 until [ -S "$dir/nus-wl" ]; do sleep 0.05; done
 # CPU time of every thread of a process, in nanoseconds.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%.0f\n", s}'; }
 # Per cent of one core over the 10 s, from nanoseconds.
 percent() { awk -v ns="$1" 'BEGIN {printf "%.2f\n", ns / 1e9 * 10}'; }
 
@@ -93,8 +93,12 @@ measure() {
   figures "$name-live" "$pid"
 }
 
-median() { sort -g "$1" | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
+# median FILE: of its lines; "-" with none (a case that did not run).
+median() {
+  [ -s "$1" ] || { echo -; return 0; }
+  sort -g "$1" | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a != "-" && b > 0) printf "%.2f", a / b; else print "-"}'; }
 
 # The window is centred: on the X screen, and in the compositor's output
 # (its X window at the screen's top left).
