@@ -5,6 +5,7 @@
 // read or parse, a capture or its own output that could not be written.
 #include <fcntl.h>
 #include <getopt.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -145,7 +146,12 @@ int main(int argc, char** argv) {
   }
 
   // From here captures are written: one cut short by a signal leaves no
-  // temporary file behind.
+  // temporary file behind. A capture past the user's file size limit
+  // (ulimit -f) is a capture that cannot be written, said as such with
+  // status 2, not an end by SIGXFSZ without a word.
+#ifdef SIGXFSZ
+  signal(SIGXFSZ, SIG_IGN);
+#endif
   nus::RemoveUnfinishedCaptureOnEndingSignals();
   nus::HeadlessHost host(std::move(script));
   const int status = nus::RunProgram(host);

@@ -322,6 +322,17 @@ bool CharacterSetFits() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
     // The terminal may well take UTF-8: it is the locale that does not. No
     // accented letter here, where the terminal may be set to another set.
+    const char* value = std::getenv(variable);
+    if (!value || !*value) {
+      // Nothing chose a locale (a service manager's bare environment): no
+      // variable to name, the default one decides.
+      SayWhy(
+          "le variabili LC_ALL, LC_CTYPE e LANG non sono impostate, e la localizzazione di "
+          "base, \"%s\", non usa la codifica UTF-8; avviate il programma con il comando "
+          "LANG=C.UTF-8 nusteligon",
+          EscapedText(std::setlocale(LC_CTYPE, nullptr), 60).c_str());
+      return false;
+    }
     SayWhy(
         "la localizzazione \"%s\" (variabile %s) non usa la codifica UTF-8; avviate il "
         "programma con il comando %s=C.UTF-8 nusteligon",
@@ -452,6 +463,9 @@ class TerminalHost final : public Host {
   uint8_t drawnPixels_[SCREEN_HEIGHT][SCREEN_WIDTH] = {};
 
   KeyQueue keys_;
+  // A control sequence curses did not know, being read (kept across reads:
+  // its end may come in the next one).
+  term::ControlSequence sequence_;
 };
 
 bool TerminalHost::EnterDisplay() {
@@ -718,6 +732,19 @@ void TerminalHost::DrainKeys() {
   int status;
   // Keys after a Ctrl+Z wait until the program is back.
   while (!Shared.suspendWanted && (status = get_wch(&value)) != ERR) {
+    if (sequence_.open) {
+      KeyCode key;
+      switch (term::FeedSequence(sequence_, status == KEY_CODE_YES, value, key)) {
+        case term::SequenceStep::Key:
+          keys_.Push(key);
+          continue;
+        case term::SequenceStep::More:
+        case term::SequenceStep::Dropped:
+          continue;
+        case term::SequenceStep::NotPart:
+          break;
+      }
+    }
     if (status == OK && value == 27) {
       // ESC read together with a letter or digit is Alt with that key (the
       // terminal's meta prefix); a lone ESC has waited ESCDELAY for more.
@@ -726,6 +753,10 @@ void TerminalHost::DrainKeys() {
       KeyCode alt;
       if (nextStatus == OK && term::AltKey(next, alt)) {
         keys_.Push(alt);
+        continue;
+      }
+      if (nextStatus == OK && next == '[') {
+        sequence_.open = true;
         continue;
       }
       keys_.Push(CharKey(27));

@@ -124,4 +124,34 @@ bool AltKey(uint32_t value, KeyCode& key) {
   return Give(pc, alt, key);
 }
 
+SequenceStep FeedSequence(ControlSequence& sequence, bool functionKey, uint32_t value,
+                          KeyCode& key) {
+  // A terminal's sequences are short; past this the bytes are taken as keys
+  // again, so that a stray ESC [ cannot swallow what is typed after it.
+  constexpr int LONGEST = 16;
+  if (functionKey || value < 0x20 || value > 0x7E || sequence.length >= LONGEST) {
+    sequence = {};
+    return SequenceStep::NotPart;
+  }
+  if (value < 0x40) {  // parameters (0-9 ; < = > ?) and intermediates
+    sequence.plain = false;
+    ++sequence.length;
+    return SequenceStep::More;
+  }
+  const bool plain = sequence.plain;
+  sequence = {};
+  struct FinalKey {
+    uint32_t final;
+    PcKey key;
+  };
+  constexpr FinalKey NORMAL_MODE[] = {
+      {'A', PcKey::Up},   {'B', PcKey::Down}, {'C', PcKey::Right},
+      {'D', PcKey::Left}, {'H', PcKey::Home}, {'F', PcKey::End},
+  };
+  if (plain)
+    for (const FinalKey& k : NORMAL_MODE)
+      if (k.final == value && Give(k.key, {}, key)) return SequenceStep::Key;
+  return SequenceStep::Dropped;
+}
+
 }  // namespace nus::term

@@ -19,4 +19,27 @@ bool TranslateKey(bool functionKey, uint32_t value, KeyCode& key);
 // scan code. False for any other character.
 bool AltKey(uint32_t value, KeyCode& key);
 
+// A control sequence the terminal sent (ESC and "[" read together) that the
+// terminal's description does not name, so curses passed it on character by
+// character: a key of another terminal type, a key with modifiers, a
+// report. Its characters after the "[" are fed here one by one. It must
+// never count as ESC, which ends the program, nor as typed digits: the
+// arrows, Home and End of a terminal in its normal cursor mode (ESC [ A)
+// give those keys, every other sequence is dropped whole.
+struct ControlSequence {
+  bool open = false;
+  bool plain = true;  // no parameter or intermediate character yet
+  int length = 0;
+};
+
+enum class SequenceStep {
+  More,     // part of the sequence, which goes on
+  Key,      // the end of a sequence that gives `key`
+  Dropped,  // the end of a sequence with no key here
+  NotPart,  // not part of it: the sequence is given up, the input is itself
+};
+
+SequenceStep FeedSequence(ControlSequence& sequence, bool functionKey, uint32_t value,
+                          KeyCode& key);
+
 }  // namespace nus::term

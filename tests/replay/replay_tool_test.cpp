@@ -70,7 +70,9 @@ pid_t StartTool(const fs::path& dir, const std::vector<std::string>& args,
     dup2(o, 1);
     dup2(e, 2);
     if (fileSizeLimit != 0) {
-      signal(SIGXFSZ, SIG_IGN);
+      // As a shell's ulimit -f sets it: SIGXFSZ keeps its default action,
+      // which the tool must not let end it without a word.
+      signal(SIGXFSZ, SIG_DFL);
       const rlimit limit{fileSizeLimit, fileSizeLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(123);
     }

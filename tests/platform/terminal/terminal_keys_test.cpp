@@ -6,6 +6,8 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "console/cp437.h"
 
 namespace nus::term {
@@ -59,6 +61,47 @@ TEST(TerminalKeysTest, EscWithALetterOrDigitIsAlt) {
       EXPECT_TRUE(key == ScanKey(static_cast<uint8_t>(c.scan))) << c.value;
     }
   }
+}
+
+// What follows ESC "[" until the sequence ends: "+" a step that is still
+// part of it, "k" the end with a key, "d" the end without one, "x" a
+// character that is not part of it (given up, taken as itself). What comes
+// after the end is the host's again ("[A": the "A" is a typed A).
+TEST(TerminalKeysTest, ControlSequencesAreReadToTheirEnd) {
+  const struct {
+    const char* sent;
+    const char* steps;
+    int scan;  // the key at "k"
+  } cases[] = {
+      {"B", "k", 80},       {"A", "k", 72},
+      {"H", "k", 71},       {"1;5B", "+++d", 0},
+      {"11~", "++d", 0},    {"200~", "+++d", 0},
+      {"I", "d", 0},        {"[A", "d", 0},
+      {"12\x03", "++x", 0}, {"12345678901234567", "++++++++++++++++x", 0},
+  };
+  for (const auto& c : cases) {
+    ControlSequence sequence;
+    sequence.open = true;
+    std::string steps;
+    for (const char* at = c.sent; *at && sequence.open; ++at) {
+      KeyCode key;
+      const SequenceStep step = FeedSequence(sequence, false, static_cast<unsigned char>(*at), key);
+      steps += step == SequenceStep::More      ? '+'
+               : step == SequenceStep::Key     ? 'k'
+               : step == SequenceStep::Dropped ? 'd'
+                                               : 'x';
+      if (step == SequenceStep::Key) {
+        EXPECT_TRUE(key == ScanKey(static_cast<uint8_t>(c.scan))) << c.sent;
+      }
+    }
+    EXPECT_EQ(steps, c.steps) << c.sent;
+    EXPECT_EQ(sequence.open, steps.back() == '+') << c.sent;
+  }
+  // A key curses knows is not part of a sequence either.
+  ControlSequence sequence;
+  sequence.open = true;
+  KeyCode key;
+  EXPECT_EQ(FeedSequence(sequence, true, KEY_DOWN, key), SequenceStep::NotPart);
 }
 
 TEST(TerminalKeysTest, TypedCharactersComeBackAsTheirCodePage437Bytes) {

@@ -521,6 +521,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "LC_ALL=C",
                     {"(variabile LC_ALL) non usa la codifica UTF-8",
                      "avviate il programma con il comando LC_ALL=C.UTF-8 nusteligon"}},
+        // No variable chooses a locale (a service manager's environment):
+        // the line says so rather than name a variable that is not there.
+        RefusalCase{"no_locale",
+                    80,
+                    60,
+                    "-u LC_ALL -u LC_CTYPE -u LANG",
+                    {"le variabili LC_ALL, LC_CTYPE e LANG non sono impostate",
+                     "la localizzazione di base, \"C\", non usa la codifica UTF-8",
+                     "avviate il programma con il comando LANG=C.UTF-8 nusteligon"}},
         // A UTF-8 locale this system lacks (a remote login's, often): the
         // terminal may well take UTF-8, so the reason is the missing locale.
         RefusalCase{"locale_missing",
@@ -797,6 +806,30 @@ TEST(TerminalEscape, EndsEvenWhenAnotherKeyFollowsSoon) {
   pane.Keys("Escape");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   pane.Keys("1");
+  ExpectGivenBack(pane);
+  EXPECT_EQ(pane.Status(), 0);
+}
+
+// Sequences the terminal's description does not name reach the host as ESC,
+// "[" and the rest: another terminal type's F1, a paste's opening bracket, a
+// focus report. None may end the program as ESC would, nor type its digits;
+// the arrows of a terminal in its normal cursor mode move as arrows.
+TEST(TerminalSequences, UnknownOnesAreDroppedAndNormalModeArrowsMove) {
+  if (const std::string why = nus::test::WhyNoTmux(); !why.empty()) GTEST_SKIP() << why;
+  Pane pane("unknown_sequences", 80, 60, PROGRAM);
+  ASSERT_TRUE(WaitUntil([&] { return pane.TakenOver(); }));
+  pane.Keys("x");
+  ASSERT_TRUE(WaitUntil([&] { return RowHas(pane, 14, U"Importo"); }));
+  pane.Keys("1 2 5 0");
+  pane.Keys("-H 1b 5b 31 31 7e");     // ESC [ 1 1 ~
+  pane.Keys("-H 1b 5b 32 30 30 7e");  // ESC [ 2 0 0 ~
+  pane.Keys("-H 1b 5b 49");           // ESC [ I
+  pane.Keys("-H 1b 5b 42");           // ESC [ B
+  pane.Keys("2 0 0 0");
+  EXPECT_TRUE(WaitUntil([&] { return RowHas(pane, 17, U"20.00"); }))
+      << "B1 never showed 20.00; the program " << (pane.Ended() ? "ended" : "runs");
+  EXPECT_TRUE(RowHas(pane, 14, U"12.50")) << "a sequence's digits were typed into A";
+  pane.Keys("Escape");
   ExpectGivenBack(pane);
   EXPECT_EQ(pane.Status(), 0);
 }

@@ -1031,6 +1031,19 @@ const STEPS = {
     await waitForStart(fromDisk);
     assert.equal(fromDisk.url(), diskLink);
     await fromDisk.close();
+
+    // The site's page saved on its own (the browser's "save page", a copy
+    // sent by mail): none of its files are beside it, not even its scripts,
+    // so it can say nothing itself; its own text says what went wrong.
+    const aloneDir = path.join(workDir, 'alone');
+    fs.mkdirSync(aloneDir, { recursive: true });
+    fs.copyFileSync(path.join(siteDir, 'index.html'), path.join(aloneDir, 'index.html'));
+    const alone = await browser.newPage();
+    await alone.goto('file://' + path.join(aloneDir, 'index.html'));
+    assert.equal(await alone.isVisible('#alone'), true, 'the page saved alone says nothing');
+    assert.match(await alone.textContent('#alone'),
+                 /senza i file che la accompagnano.*nusteligon\.html/s);
+    await alone.close();
   },
 
   async start_failures(t) {
@@ -1062,6 +1075,20 @@ const STEPS = {
       await checkAxe(failing, `the failure report (${what})`, figures);
       await failing.close();
     }
+
+    // With JavaScript off the page says it needs it, readable: below the
+    // loading line, not written over it.
+    const noScript = await browser.newContext({ javaScriptEnabled: false });
+    const still = await noScript.newPage();
+    await still.goto(url);
+    const line = await still.locator('#loading').boundingBox();
+    const needs = await still.locator('noscript p').boundingBox();
+    assert.ok(line && needs, 'the loading line and the JavaScript line are both shown');
+    assert.match(await still.textContent('noscript p'), /ha bisogno di JavaScript/);
+    assert.ok(needs.y >= line.y + line.height,
+              `the JavaScript line (${JSON.stringify(needs)}) is written over the loading line ` +
+              `(${JSON.stringify(line)})`);
+    await noScript.close();
   },
 
   // Served under the Content-Security-Policy many web hosts send: no script
