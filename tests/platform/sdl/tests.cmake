@@ -43,6 +43,8 @@ if(TARGET nus_sdl_host)
   nus_x_check(kiosk_mode_change kiosk_mode_change_check.sh
               ${sdl_program} ${sdl_replay} ${sdl_out}/kiosk_mode_change)
   nus_x_check(wayland wayland_check.sh ${sdl_program} ${sdl_replay} ${sdl_out}/wayland)
+  nus_x_check(wayland_resize wayland_resize_check.sh
+              ${sdl_program} ${sdl_replay} ${sdl_cells} ${sdl_out}/wayland_resize)
   nus_x_check(wayland_no_seat wayland_no_seat_check.sh ${sdl_program} ${sdl_out}/wayland_no_seat)
   # SDL's Wayland path keeps what it and the libraries it loads (libdecor;
   # Mesa too where SDL's window surface is used, unloaded again by the end,
@@ -50,7 +52,7 @@ if(TARGET nus_sdl_host)
   # process ends. The program's own leaks
   # are looked for by every check on X.
   if(NUS_SANITIZE)
-    set_property(TEST sdl.wayland APPEND PROPERTY ENVIRONMENT
+    set_property(TEST sdl.wayland sdl.wayland_resize APPEND PROPERTY ENVIRONMENT
                  "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
   nus_x_check(sound_search_quiet sound_quiet_check.sh ${sdl_program} ${sdl_out}/sound_quiet)
