@@ -43,6 +43,13 @@ run=$!
 # Running, with its window up, for two seconds.
 sleep 2
 kill -0 "$run" 2>/dev/null || fail "the program ended on Wayland"
+# Shared memory only: a Wayland window that loads OpenGL (EGL, Mesa,
+# LLVM) holds a hundred megabytes more and a share of a core.
+for pid in "$run" $(pgrep -P "$run"); do
+  if grep -qE '/lib(EGL|GL|GLX|LLVM)[^/]*\.so' "/proc/$pid/maps" 2>/dev/null; then
+    fail "the Wayland window loaded OpenGL: $(grep -oE '/[^ ]*lib(EGL|GL|GLX|LLVM)[^/ ]*\.so[^ ]*' "/proc/$pid/maps" | sort -u | head -3 | tr '\n' ' ')"
+  fi
+done
 touch typed
 status=0
 wait "$run" || status=$?
