@@ -33,7 +33,7 @@ const workDir = path.join(baseWorkDir, stepName);
 fs.mkdirSync(workDir, { recursive: true });
 
 const { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, keypadKey, sendInGroups, runReplay,
-        comparePicture, startServer: serve, mainThreadMeter } = require('./common.cjs');
+        comparePicture, startServer: serve, mainThreadMeter, pasteText } = require('./common.cjs');
 
 // Keys as Playwright names them, and as the replay script writes them.
 const END_PRESENTATION = [['x', 'x']];
@@ -727,6 +727,27 @@ const STEPS = {
     assert.equal(await page.isVisible('#fullscreen-button'), true);
     assert.equal(await page.getAttribute('#keypad-toggle', 'aria-expanded'), 'false');
     figures.push(`time from navigation to the first frame: site ${firstFrameMs.toFixed(1)} ms`);
+  },
+
+  // Text that reaches the page as input and not as key presses (what an
+  // input method, dictation or a paste gives) is typed as the keys of its
+  // characters; a key press is still one key, whether the page keeps it
+  // from the browser (a digit) or not (a point, which the field is then
+  // given as well).
+  async typed_as_input(t) {
+    const { page } = await t.openDesk();
+    await pressAll(page, END_PRESENTATION);
+    await page.keyboard.insertText('1250');
+    await waitForKeysShown(page, 5);
+    await page.evaluate(pasteText, '999');
+    await waitForKeysShown(page, 8);
+    for (const key of ['7', '.', 'ArrowDown']) await page.keyboard.press(key);
+    await waitForKeysShown(page, 11);
+    const keys = [...END_PRESENTATION, ...'1250999'.split('').map((k) => ['', k]),
+                  ['7', '7'], ['.', '.'], ['ArrowDown', '{DOWN}']];
+    compareWithReplay('typed-as-input', await readPicture(page), replayKeys('typed-as-input', keys));
+    assert.equal(await page.evaluate(() => window.nusteligon.keysTaken), keys.length);
+    assert.equal(await page.inputValue('#keys'), '', 'nothing stays in the keys\' field');
   },
 
   // A sale typed at the keyboard, against the replay, through the screen
