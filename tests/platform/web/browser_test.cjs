@@ -1301,6 +1301,12 @@ const STEPS = {
     await visit.reload();
     await waitForStart(visit);
     await runSale(visit, 'offline');
+    // «Scarica» gives the one-file page from the kept files too.
+    const [download] = await Promise.all([visit.waitForEvent('download'),
+                                          visit.click('#single-file-link')]);
+    assert.equal(await download.failure(), null, 'the one-file page downloads offline');
+    assert.ok(fs.readFileSync(await download.path()).equals(fs.readFileSync(path.join(copy, 'nusteligon.html'))),
+              'the download offline is the kept build\'s one-file page');
     // The server comes back with a newer build: the next load asks for it
     // and says so.
     const back = await startServer(copy, own.port);
