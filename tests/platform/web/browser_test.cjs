@@ -741,9 +741,16 @@ const STEPS = {
     await waitForKeysShown(page, 5);
     await page.evaluate(pasteText, '999');
     await waitForKeysShown(page, 8);
+    // An input method's text is taken once it is done, not while composed.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.imeSetComposition', { text: '4', selectionStart: 1, selectionEnd: 1 });
+    await cdp.send('Input.imeSetComposition', { text: '45', selectionStart: 2, selectionEnd: 2 });
+    assert.equal(await page.evaluate(() => window.nusteligon.keysTaken), 8, 'nothing taken while composed');
+    await cdp.send('Input.insertText', { text: '45' });
+    await waitForKeysShown(page, 10);
     for (const key of ['7', '.', 'ArrowDown']) await page.keyboard.press(key);
-    await waitForKeysShown(page, 11);
-    const keys = [...END_PRESENTATION, ...'1250999'.split('').map((k) => ['', k]),
+    await waitForKeysShown(page, 13);
+    const keys = [...END_PRESENTATION, ...'125099945'.split('').map((k) => ['', k]),
                   ['7', '7'], ['.', '.'], ['ArrowDown', '{DOWN}']];
     compareWithReplay('typed-as-input', await readPicture(page), replayKeys('typed-as-input', keys));
     assert.equal(await page.evaluate(() => window.nusteligon.keysTaken), keys.length);
