@@ -267,6 +267,11 @@ async function main() {
     assert.equal(await browser.run(() => navigator.serviceWorker.controller !== null), true,
                  'the reload is served by the service worker');
     await sale(browser, 'offline-typed', TYPED, typeKey);
+    // The one-file page «Scarica» hands on is kept too, whole.
+    const kept = await browser.run(() => fetch('nusteligon.html').then(
+      (r) => r.arrayBuffer().then((b) => [r.status, b.byteLength]), (e) => String(e)));
+    assert.deepEqual(kept, [200, fs.statSync(path.join(siteDir, 'nusteligon.html')).size],
+                     `${engine}: the one-file page offline`);
     if (browser.errors) assert.deepEqual(browser.errors(), [], `${engine}: errors on the page`);
   } finally {
     await browser.close();
