@@ -753,6 +753,7 @@ const STEPS = {
     const keys = [...END_PRESENTATION, ...'125099945'.split('').map((k) => ['', k]),
                   ['7', '7'], ['.', '.'], ['ArrowDown', '{DOWN}']];
     compareWithReplay('typed-as-input', await readPicture(page), replayKeys('typed-as-input', keys));
+    await page.screenshot({ path: path.join(workDir, 'typed-as-input.png') });
     assert.equal(await page.evaluate(() => window.nusteligon.keysTaken), keys.length);
     assert.equal(await page.inputValue('#keys'), '', 'nothing stays in the keys\' field');
   },
