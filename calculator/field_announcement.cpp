@@ -134,6 +134,14 @@ void PutHelpPage(BoundedText& w, int page) {
   }
 }
 
+// "Resto: 10,08 euro, 19522 lire.", the euro first, the form's own name.
+void PutChangeDue(BoundedText& w, const AmountFieldPair& due) {
+  w.Put(WordsOfScreenRow(TOTAL_SCREEN_ROW[TOTAL_CHANGE_DUE]).name);
+  w.Put(": ");
+  PutFigures(w, due, COLUMN_EURO);
+  w.Put(".");
+}
+
 }  // namespace
 
 // Every printed character of the form's first line is where DrawFormLabels
@@ -148,7 +156,8 @@ bool FormOnScreen(const GraphicsSurface& s) {
   return true;
 }
 
-size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, char* out) {
+size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, char* out,
+                           bool changeDueAgain) {
   out[0] = 0;
   if (!FormOnScreen(shown)) return 0;
   BoundedText w{out, ANNOUNCEMENT_CAPACITY - 1};
@@ -157,6 +166,7 @@ size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, ch
       HelpPage != spoken.helpPage && HelpPage >= 1 && HelpPage <= HELP_PAGE_COUNT;
   spoken.helpPage = HelpPage;
   if (turnedPage) {
+    spoken.changeDueSaid = false;
     PutHelpPage(w, HelpPage);
     out[w.length] = 0;
     return w.length;
@@ -168,10 +178,17 @@ size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, ch
   const AmountFieldPair due = FieldsOf(TotalsTable[TOTAL_CHANGE_DUE]);
   const AmountFieldPair rest = FieldsOf(AmountTable[ROW_C2]);
   // A key that changed nothing said (Tab, a refused digit, which beeps)
-  // gives no sentence: the last one still holds.
+  // gives no sentence: the last one still holds. Only a change due cut off
+  // is said again, alone.
+  const bool dueAgain = changeDueAgain && spoken.known;
   if (!moved && SameFields(figures, spoken.figures) && SameFields(due, spoken.change) &&
-      (row != ROW_C1 || SameFields(rest, spoken.stillToGive)))
-    return 0;
+      (row != ROW_C1 || SameFields(rest, spoken.stillToGive))) {
+    if (!dueAgain) return 0;
+    PutChangeDue(w, due);
+    spoken.changeDueSaid = true;
+    out[w.length] = 0;
+    return w.length;
+  }
   if (moved) {
     const LineWords field = WordsOfScreenRow(AMOUNT_SCREEN_ROW[row]);
     w.Put(field.label);
@@ -184,20 +201,20 @@ size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, ch
   // The change due said on its own, short, as soon as it moves, and early:
   // the next key cuts off what is left of the sentence. Then the typed
   // figure stands alone, the other currency's left out.
-  const bool dueMoved = spoken.known && !SameFields(due, spoken.change);
-  if (dueMoved && !moved) {
+  // A change due cut off before its end is said again at the end in the
+  // same way.
+  const bool sayDue = dueAgain || (spoken.known && !SameFields(due, spoken.change));
+  if (sayDue && !moved) {
     PutFigure(w, figures, column);
   } else {
     PutFigures(w, figures, column);
   }
   w.Put(".");
-  if (dueMoved) {
+  if (sayDue) {
     w.Put(" ");
-    w.Put(WordsOfScreenRow(TOTAL_SCREEN_ROW[TOTAL_CHANGE_DUE]).name);
-    w.Put(": ");
-    PutFigures(w, due, COLUMN_EURO);
-    w.Put(".");
+    PutChangeDue(w, due);
   }
+  spoken.changeDueSaid = sayDue;
   // Change given in part on C1: what C2 is left to give.
   if (spoken.known && row == ROW_C1 && !SameFields(rest, spoken.stillToGive)) {
     w.Put(" Ancora da dare, C2: ");

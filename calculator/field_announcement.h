@@ -32,6 +32,9 @@ struct SpokenState {
   AmountFieldPair change = {};
   AmountFieldPair stillToGive = {};
   int16_t helpPage = 0;
+  // The last sentence written said the change due (as its last part, but
+  // for what C2 holds to give after it).
+  bool changeDueSaid = false;
 };
 
 // Whether the work screen's form stands on `shown` (not the presentation,
@@ -50,6 +53,12 @@ bool FormOnScreen(const GraphicsSurface& shown);
 // while the form is not on `shown`, and when nothing of it changed since
 // the last sentence. Otherwise returns the length; out holds
 // ANNOUNCEMENT_CAPACITY bytes and is always ended by a NUL.
-size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, char* out);
+// `changeDueAgain` is the host's word that the change due last said was
+// likely cut off before its end (a screen reader stops speaking at every
+// key press): the sentence then ends with "Resto: ..." even though it did
+// not move, and is that alone when nothing else changed. Help pages never
+// carry it.
+size_t DescribeActiveField(const GraphicsSurface& shown, SpokenState& spoken, char* out,
+                           bool changeDueAgain = false);
 
 }  // namespace nus

@@ -25,6 +25,7 @@
 #endif
 
 #if NUS_SDL_WAYLAND
+#include <dlfcn.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -343,7 +344,24 @@ WaylandPixelsPtr OpenWaylandPixels(SDL_Window* window) {
 // dynamic linker takes for the program (the build exports this one symbol).
 // SDL asks it only for the instance extensions, to see that a window could
 // have a Vulkan surface; it would ask for more only if the program made one.
+//
+// The program's symbol comes first for every library in the process that
+// calls vkGetInstanceProcAddr by name, so a real loader brought in by one of
+// them (an OpenGL driver drawing through Vulkan, say) would lose every call
+// to the stand-in: while a real loader is loaded, the calls are its.
 namespace {
+using GetProcAddr = void (*(*)(void*, const char*))();
+GetProcAddr RealVulkanLoader() {
+  void* loader = dlopen("libvulkan.so.1", RTLD_NOW | RTLD_NOLOAD);
+  if (!loader) return nullptr;
+  // Looked up in the loader's own scope, which the program is not in.
+  auto real = reinterpret_cast<GetProcAddr>(dlsym(loader, "vkGetInstanceProcAddr"));
+  // Whoever calls the loader holds it loaded; this look took a reference
+  // of its own, given back at once.
+  dlclose(loader);
+  return real;
+}
+
 struct VulkanExtension {  // VkExtensionProperties
   char extensionName[256];
   uint32_t specVersion;
@@ -368,6 +386,7 @@ int32_t EnumerateInstanceExtensions(const char*, uint32_t* count, VulkanExtensio
 
 extern "C" __attribute__((visibility("default"))) void (*vkGetInstanceProcAddr(void* instance,
                                                                              const char* name))() {
+  if (const GetProcAddr real = RealVulkanLoader()) return real(instance, name);
   if (!instance && name && std::strcmp(name, "vkEnumerateInstanceExtensionProperties") == 0)
     return reinterpret_cast<void (*)()>(&EnumerateInstanceExtensions);
   return nullptr;

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "platform/shared/pc/bell_tone.h"
 #include "platform/web/key_map.h"
@@ -23,7 +24,8 @@ void nus_web_rest();
 void nus_web_key_arrived();
 void nus_web_program_ended(int status);
 void nus_web_screen_text(const char* text, int length);
-void nus_web_announce(const char* text, int length);
+void nus_web_announce(const char* text, int length, int again);
+double nus_web_monotonic_seconds();
 int nus_web_alt_graph();
 int nus_web_less_motion();
 }
@@ -49,7 +51,9 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* user) {
   key.meta = event->metaKey;
   key.altGraph = nus_web_alt_graph() != 0;  // the event record has no field for it
   MappedKey mapped = MapBrowserKey(key);
-  if (mapped.deliver) static_cast<WebHost*>(user)->TakeKey(mapped.key);
+  WebHost* host = static_cast<WebHost*>(user);
+  host->KeyPressed(mapped.deliver);
+  if (mapped.deliver) host->TakeKey(mapped.key);
   return mapped.preventDefault;
 }
 
@@ -73,6 +77,11 @@ bool WebHost::EnterDisplay() {
 void WebHost::Present(const GraphicsSurface& surface) {
   // Painted at the display's next refresh: the browser shows nothing before.
   presenter_.HandOver(surface);
+}
+
+void WebHost::KeyPressed(bool forTheProgram) {
+  NoteKeyPress(changeDue_, nus_web_monotonic_seconds());
+  if (!forTheProgram) ++keysPassedBy_;
 }
 
 void WebHost::TakeKey(const KeyCode& key) {
@@ -115,16 +124,28 @@ void WebHost::UpdateScreenReader() {
     nus_web_screen_text(screenText_, static_cast<int>(n));
   }
   // The first frame after keys were taken shows their effect.
-  // (A key that ends the presentation is said once the form stands.)
-  if (announcedKeys_ != keysTaken_ && FormOnScreen(surface)) {
+  // (A key that ends the presentation is said once the form stands.) A key
+  // the program never sees (a Shift alone) has cut off the speech all the
+  // same: it is a reason to say the change due again.
+  const bool keysCame = announcedKeys_ != keysTaken_ || announcedPassedBy_ != keysPassedBy_;
+  if (keysCame && FormOnScreen(surface)) {
     announcedKeys_ = keysTaken_;
-    size_t n = DescribeActiveField(surface, spoken_, announcement_);
-    if (n > 0) nus_web_announce(announcement_, static_cast<int>(n));
+    announcedPassedBy_ = keysPassedBy_;
+    const bool again = changeDue_.owed;
+    size_t n = DescribeActiveField(surface, spoken_, announcement_, again);
+    if (n > 0) {
+      NoteSentence(changeDue_, nus_web_monotonic_seconds(), std::string_view(announcement_, n),
+                   spoken_.changeDueSaid);
+      nus_web_announce(announcement_, static_cast<int>(n), again ? 1 : 0);
+    }
   }
 }
 
 bool WebHost::Tap(const char* token) {
   nus_web_unlock_audio();
+  // A screen reader speaks the button pressed, which cuts off what it was
+  // saying, as a key does.
+  NoteKeyPress(changeDue_, nus_web_monotonic_seconds());
   MappedKey mapped = KeyForToken(token);
   if (mapped.deliver) TakeKey(mapped.key);
   return mapped.deliver;

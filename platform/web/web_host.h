@@ -13,6 +13,7 @@
 #include "console/host.h"
 #include "platform/shared/presenter.h"
 #include "platform/web/screen_text.h"
+#include "platform/web/speech_timing.h"
 
 namespace nus {
 
@@ -38,6 +39,10 @@ class WebHost final : public Host {
   // a program resting for one. A key lost to a full type-ahead buffer
   // beeps, as on the PC.
   void TakeKey(const KeyCode& key);
+
+  // From the keydown callback, for every key press, the program's or not:
+  // the screen reader stops speaking at each one.
+  void KeyPressed(bool forTheProgram);
 
   // From a button of the page's keypad, by its key's replay token: the same
   // key the keyboard gives, into the same buffer. False for an unknown token.
@@ -94,6 +99,12 @@ class WebHost final : public Host {
   SpokenState spoken_;
   char announcement_[ANNOUNCEMENT_CAPACITY];
   uint32_t announcedKeys_ = 0;
+  // Key presses the program never saw, and how many of them the last
+  // sentence followed.
+  uint32_t keysPassedBy_ = 0;
+  uint32_t announcedPassedBy_ = 0;
+  // Whether the change due last said was cut off by a key.
+  ChangeDueHearing changeDue_;
   // The work screen's form has been shown: until then (the presentation)
   // the text copy is not handed on.
   bool formSeen_ = false;

@@ -145,9 +145,15 @@ mergeInto(LibraryManager.library, {
     window.nusteligon.screenText(UTF8ToString(text, length));
   },
 
-  // What a screen reader says after a key.
-  nus_web_announce: function (text, length) {
-    window.nusteligon.announce(UTF8ToString(text, length));
+  // What a screen reader says after a key; `again` when it says the change
+  // due again, which may be the very sentence said last.
+  nus_web_announce: function (text, length, again) {
+    window.nusteligon.announce(UTF8ToString(text, length), again !== 0);
+  },
+
+  // Seconds on a clock that never goes back, for how long speech lasts.
+  nus_web_monotonic_seconds: function () {
+    return performance.now() / 1000;
   },
 
   nus_web_restore_display: function () {

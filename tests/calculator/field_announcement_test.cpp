@@ -80,6 +80,51 @@ TEST(FieldAnnouncement, SaysTheChangeEarlyWhileTyping) {
   EXPECT_EQ(Describe(spoken), "5000 lire. Resto: 10,08 euro, 19522 lire.");
 }
 
+// A change due the host believes cut off by a key: said again at the end of
+// the next sentence, or alone when nothing else changed; never with a help
+// page, and never on the first reading, which has said nothing yet.
+TEST(FieldAnnouncement, SaysTheChangeDueAgainWhenAskedTo) {
+  RunScript("x1250{DOWN}2000{DOWN}{RIGHT}500");
+  SpokenState spoken;
+  Describe(spoken);
+  RunScript("x1250{DOWN}2000{DOWN}{RIGHT}5000");
+  EXPECT_EQ(Describe(spoken), "5000 lire. Resto: 10,08 euro, 19522 lire.");
+  EXPECT_TRUE(spoken.changeDueSaid);
+
+  char out[ANNOUNCEMENT_CAPACITY];
+  RunScript("x1250{DOWN}2000{DOWN}{RIGHT}5000{UP}");
+  DescribeActiveField(Surface, spoken, out, true);
+  EXPECT_STREQ(out,
+               "B1, parte contanti, in lire: 38725 lire, 20,00 euro. "
+               "Resto: 10,08 euro, 19522 lire.");
+  EXPECT_TRUE(spoken.changeDueSaid);
+  // Nothing else changed: the change due alone, and nothing when not asked.
+  DescribeActiveField(Surface, spoken, out, true);
+  EXPECT_STREQ(out, "Resto: 10,08 euro, 19522 lire.");
+  EXPECT_EQ(DescribeActiveField(Surface, spoken, out, false), 0u);
+  // A new figure, the change due unmoved: the figure alone, then the change.
+  RunScript("x1250{DOWN}2000{DOWN}{RIGHT}5000{UP}{DOWN}{DOWN}5");
+  DescribeActiveField(Surface, spoken, out, false);
+  EXPECT_FALSE(spoken.changeDueSaid) << out;
+  RunScript("x1250{DOWN}2000{DOWN}{RIGHT}5000{UP}{DOWN}{DOWN}55");
+  DescribeActiveField(Surface, spoken, out, true);
+  EXPECT_STREQ(
+      out, "55 lire. Resto: 10,08 euro, 19522 lire. Ancora da dare, C2: 19467 lire, 10,05 euro.");
+  EXPECT_TRUE(spoken.changeDueSaid);
+
+  RunScript("x1250{DOWN}2000{DOWN}{RIGHT}5000I");
+  DescribeActiveField(Surface, spoken, out, true);
+  EXPECT_EQ(std::string(out).rfind("Istruzioni, pagina 1 di 6.", 0), 0u) << out;
+  EXPECT_EQ(std::string(out).find("Resto"), std::string::npos) << out;
+  EXPECT_FALSE(spoken.changeDueSaid);
+
+  RunScript("x");
+  SpokenState fresh;
+  DescribeActiveField(Surface, fresh, out, true);
+  EXPECT_STREQ(out, "A, importo da pagare, in euro: 0,00 euro, 0 lire.");
+  EXPECT_FALSE(fresh.changeDueSaid);
+}
+
 TEST(FieldAnnouncement, FirstReadingOnlyNotesTheChange) {
   RunScript("x1250{DOWN}2000{DOWN}5000");
   SpokenState spoken;

@@ -3,6 +3,18 @@
 # under a virtual X server compared with the replay.
 if(TARGET nus_sdl_host)
   target_link_libraries(nus_tests_platform_sdl PRIVATE nus_sdl_host)
+  if(NUS_WITH_WAYLAND)
+    # A library named as the Vulkan loader, for the stand-in loader's test
+    # (sdl_wayland_test.cpp); never linked, only loaded by the test.
+    add_library(nus-fake-vulkan SHARED ${CMAKE_CURRENT_LIST_DIR}/fake_vulkan_loader.cpp)
+    target_link_libraries(nus-fake-vulkan PRIVATE nus_warnings)
+    set_target_properties(nus-fake-vulkan PROPERTIES OUTPUT_NAME vulkan SOVERSION 1
+                          LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fake_vulkan)
+    add_dependencies(nus_tests_platform_sdl nus-fake-vulkan)
+    target_compile_definitions(nus_tests_platform_sdl PRIVATE
+                               NUS_FAKE_VULKAN="$<TARGET_SONAME_FILE:nus-fake-vulkan>")
+    target_link_libraries(nus_tests_platform_sdl PRIVATE ${CMAKE_DL_LIBS})
+  endif()
   # Reads the window's screenshots against the replay's picture (fit_check.sh).
   add_executable(nus-fit-cells ${CMAKE_CURRENT_LIST_DIR}/fit_cells.cpp)
   target_link_libraries(nus-fit-cells PRIVATE nus_core nus_warnings)

@@ -4,7 +4,12 @@
 # an X server of its own, with a browser on the served site. The sale is
 # typed with xdotool as a user would, no mode switched by hand; the test
 # checks that the keys reached the program (its screen text, read back over
-# AT-SPI as Orca reads it) and what Orca said after each key.
+# AT-SPI as Orca reads it) and what Orca said after each key. A new build is
+# then published on the server: the page started again offers it, and
+# "Più tardi", pressed from the keyboard, gives the keys back to the
+# program. Last, the sale is typed at a user's pace with speech that lasts
+# as long as a voice takes, where a key cuts off what is being said: the
+# change due must be heard to its end once the keys stop.
 #
 # Runs inside a private D-Bus session (run_orca_test.sh starts it), so the
 # accessibility bus, Orca and speech-dispatcher are this test's alone.
@@ -32,6 +37,30 @@ SALE = (['space'] + list('1250') + ['Down'] + list('2000') + ['Down', 'Right'] +
 
 # The page's line while the presentation runs, the last said on load.
 PRESENTATION_LINE = 'Presentazione in corso'
+
+# The same sale typed as a user types it, each key at once after the one
+# before, whatever is being said: about 0.4 s apart, then 2.5 s apart. The
+# keys after the last digit of the cash in lire (Up, Left, then Shift twice,
+# which the program never sees but which cuts off speech all the same)
+# change nothing of the change due, whose whole sentence must still be heard
+# at the end.
+PACED_SALE = ['r'] + SALE[1:] + ['shift', 'shift']
+PACES = [0.4, 2.5]
+WHOLE_CHANGE_DUE = 'Resto: 10,08 euro, 19522 lire'
+
+# The page's offer of a new build, and the page's source, packed again to
+# publish one.
+UPDATE_LINE = 'Nuova versione pronta'
+WEB_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'platform',
+                          'web')
+PAGE_SOURCE = os.path.join(WEB_SOURCE, 'index.html')
+SERVED = os.path.join(WORK, 'site')
+
+# Speech in time (see speech_dispatcher): asked for by this file; what was
+# said, with when and for how long, and what was heard to its end.
+IN_TIME = os.path.join(WORK, 'in-time')
+TIMED_LOG = os.path.join(WORK, 'timed.log')
+HEARD_LOG = os.path.join(WORK, 'heard.log')
 
 started = []
 
@@ -150,6 +179,61 @@ class SpeechLog:
         return said
 
 
+def publish_new_build():
+    """A new build on the server: the page's source with a mark added, packed
+    again into the served site, its files dated later (the server tells a
+    changed file by its time in whole seconds)."""
+    source = os.path.join(WORK, 'changed-page.html')
+    with open(PAGE_SOURCE, encoding='utf-8') as f:
+        page = f.read()
+    with open(source, 'w', encoding='utf-8') as f:
+        f.write(page + '<!-- a new build -->\n')
+    r = subprocess.run(['/usr/bin/python3', os.path.join(WEB_SOURCE, 'package_site.py'), source,
+                        SERVED, os.path.join(SITE, '..', 'single', 'nusteligon.js'),
+                        os.path.join(WORK, 'repacked.html')], capture_output=True, text=True)
+    if r.returncode != 0:
+        fail('the new build could not be packed: ' + r.stderr)
+    later = time.time() + 5
+    for name in ['index.html', 'sw.js', 'manifest.webmanifest', 'nusteligon.html']:
+        os.utime(os.path.join(SERVED, name), (later, later))
+
+
+def timed_lines(path):
+    """(when, text) of each line of the timed or heard log: "WHEN [SECONDS] TEXT"."""
+    try:
+        with open(path, 'rb') as f:
+            raw = f.read().split(b'\n')
+    except FileNotFoundError:
+        return []
+    lines = []
+    for line in raw:
+        try:
+            text = line.decode('utf-8')
+        except UnicodeDecodeError:
+            text = line.decode('latin-1')
+        at, _, rest = text.partition(' ')
+        if rest:
+            lines.append((float(at), rest))
+    return lines
+
+
+def wait_for_speech_in_time():
+    """Until the last utterance begun would be over, and nothing more has
+    been given to speech for SETTLE_SECONDS."""
+    deadline = time.monotonic() + START_SECONDS
+    while time.monotonic() < deadline:
+        over = 0.0
+        for at, rest in timed_lines(TIMED_LOG):
+            seconds = rest.partition(' ')[0]
+            over = max(over, at + float(seconds))
+        newest = max([os.path.getmtime(p) for p in (TIMED_LOG, HEARD_LOG) if os.path.exists(p)] +
+                     [0.0])
+        if time.time() > max(over, newest) + SETTLE_SECONDS:
+            return
+        time.sleep(0.2)
+    fail('speech in time went on for more than %d s' % START_SECONDS)
+
+
 def speech_dispatcher(env, log):
     conf = os.path.join(WORK, 'speechd')
     os.makedirs(os.path.join(conf, 'modules'), exist_ok=True)
@@ -161,9 +245,28 @@ def speech_dispatcher(env, log):
                 'AudioOutputMethod "libao"\n')
     with open(os.path.join(env['HOME'], '.libao'), 'w') as f:
         f.write('default_driver=null\n')
+    say = os.path.join(conf, 'say.sh')
+    with open(say, 'w') as f:
+        # Each utterance written down on a line of its own as it is given;
+        # nothing is played. While the test asks for speech in time (the
+        # file IN_TIME exists), the utterance then lasts as long as espeak-ng
+        # takes to say it in Italian at its own rate, and is written down
+        # again as heard once it is over. speech-dispatcher kills the
+        # command of an utterance it stops (Orca stops speech at every key
+        # press), so one cut off is never written down as heard.
+        f.write('#!/bin/sh\n'
+                'printf \'%%s\\n\' "$1" >> %(log)s\n'
+                '[ -e %(in_time)s ] || exit 0\n'
+                'wav=$(mktemp %(conf)s/say-XXXXXX.wav)\n'
+                'espeak-ng -v it -w "$wav" "$1"\n'
+                'seconds=$(awk -v b="$(stat -c %%s "$wav")" \'BEGIN { printf "%%.3f", (b - 44) / 44100 }\')\n'
+                'rm -f "$wav"\n'
+                'printf \'%%s %%s %%s\\n\' "$(date +%%s.%%N)" "$seconds" "$1" >> %(timed)s\n'
+                'sleep "$seconds"\n'
+                'printf \'%%s %%s\\n\' "$(date +%%s.%%N)" "$1" >> %(heard)s\n'
+                % dict(log=log, in_time=IN_TIME, conf=conf, timed=TIMED_LOG, heard=HEARD_LOG))
     with open(os.path.join(conf, 'modules', 'log.conf'), 'w') as f:
-        # Each utterance on a line of its own; nothing is played.
-        f.write('GenericExecuteSynth "printf \'%%s\\\\n\' \\\'$DATA\\\' >> %s"\n' % log +
+        f.write('GenericExecuteSynth "sh %s \\\'$DATA\\\'"\n' % say +
                 'GenericLanguage "it" "it" "utf-8"\n'
                 'AddVoice "it" "MALE1" "it"\n')
     socket = os.path.join(WORK, 'speechd.sock')
@@ -238,11 +341,20 @@ def main():
     own_x_server(env)
     start(['openbox'], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    # Speech in time only when asked for, and its logs this run's own (a run
+    # that failed leaves them behind).
+    for path in (IN_TIME, TIMED_LOG, HEARD_LOG):
+        if os.path.exists(path):
+            os.unlink(path)
     log = SpeechLog(os.path.join(WORK, 'spoken.log'))
     speech_dispatcher(env, log.path)
 
+    # The site is served from a copy of its own, where a new build can be
+    # published while the page is open.
+    shutil.rmtree(SERVED, ignore_errors=True)
+    shutil.copytree(SITE, SERVED)
     server = start(['python3', '-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                    '--directory', SITE], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+                    '--directory', SERVED], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     line = server.stdout.readline()
     port = line.split('port ')[1].split(' ')[0]
     url = 'http://127.0.0.1:%s/index.html' % port
@@ -295,8 +407,9 @@ def main():
     # Tab reaches the buttons, which stand in a toolbar: keys still reach the
     # program there (C clears B1), and Shift+Tab brings the focus back.
     tab = ' | '.join(press('Tab'))
-    # Tab changes nothing of the sale: nothing of it is said again.
-    if 'euro' in tab:
+    # Tab changes nothing of the sale: the field's figures are not said
+    # again (only the change due may be, if Tab cut it off).
+    if '20,00 euro' in tab:
         fail('after Tab the figures were said again: ' + tab)
     after = ' | '.join(press('c', 'shift+Tab', 'i'))
     for words in ['0,00 euro', 'Istruzioni, pagina 1 di 6']:
@@ -307,14 +420,65 @@ def main():
     ended = ' | '.join(press('Escape'))
     if 'Avvia di nuovo' not in ended:
         fail('after ESC Orca did not say the button: ' + ended)
+    # Meanwhile a new build is published: the page started again comes from
+    # the build its service worker kept, whose update check finds the new
+    # one, and the page offers it.
+    publish_new_build()
     again = ' | '.join(press('Return'))
-    if PRESENTATION_LINE not in again:
-        reloaded = log.settle(START_SECONDS, until=PRESENTATION_LINE)
+    if UPDATE_LINE not in again:
+        reloaded = log.settle(START_SECONDS, until=UPDATE_LINE)
         record.append(('(reload)', reloaded))
         again += ' | ' + ' | '.join(reloaded)
+    if UPDATE_LINE not in again:
+        fail('with a new build on the server, Orca did not say the page\'s offer: ' + again)
+    # "Più tardi", reached with Tab and pressed with Enter: the focus goes
+    # back to the keys' field, Orca says so, and keys reach the program.
+    offer = ' | '.join(press('Tab', 'Tab'))
+    if 'tardi' not in offer:
+        fail('Tab did not reach "Più tardi": ' + offer)
+    later = ' | '.join(press('Return'))
+    if 'Tasti del programma' not in later:
+        fail('after "Più tardi" Orca did not say the keys\' field: ' + later)
     again += ' | ' + ' | '.join(press('space', '7'))
     if '0,07 euro' not in again:
-        fail('after "Avvia di nuovo" the keys did not reach the program: ' + again)
+        fail('after "Avvia di nuovo" and "Più tardi" the keys did not reach the program: ' + again)
+
+    # The sale again at a user's pace, with speech that lasts as long as it
+    # would be heard: whatever the rhythm, the change due's whole sentence
+    # is heard once the keys stop.
+    log.settle(5)
+    open(IN_TIME, 'w').close()
+    timeline = []
+    unheard = []
+    for pace in PACES:
+        began = time.time()
+        keys_at = []
+        for i, key in enumerate(PACED_SALE):
+            time.sleep(max(0.0, began + i * pace - time.time()))
+            keys_at.append((time.time(), key))
+            subprocess.run(['xdotool', 'key', '--clearmodifiers', key], env=env, check=True,
+                           timeout=60)
+        last_key = keys_at[-1][0]
+        wait_for_speech_in_time()
+        said = log.lines()[log.seen:]
+        log.seen += len(said)
+        record.append(('(keys %.1f s apart)' % pace, said))
+        heard = [(at, text) for at, text in timed_lines(HEARD_LOG) if at > began]
+        begun = [(at, text) for at, text in timed_lines(TIMED_LOG) if at > began]
+        timeline.append('keys %.1f s apart:' % pace)
+        events = ([(at, 'key   ' + key) for at, key in keys_at] +
+                  [(at, 'said  ' + text) for at, text in begun] +
+                  [(at, 'heard ' + text) for at, text in heard])
+        for at, what in sorted(events):
+            timeline.append('  %7.2f  %s' % (at - began, what))
+        with open(os.path.join(WORK, 'rhythm-' + ENGINE + '.txt'), 'w') as f:
+            f.write('\n'.join(timeline) + '\n')
+        if not any(WHOLE_CHANGE_DUE in text for at, text in heard if at > last_key):
+            unheard.append(pace)
+    os.unlink(IN_TIME)
+    if unheard:
+        fail('keys %s s apart: the change due (%r) was not heard whole after the last key:\n%s' %
+             (' and '.join('%.1f' % p for p in unheard), WHOLE_CHANGE_DUE, '\n'.join(timeline)))
 
     with open(os.path.join(WORK, 'said-' + ENGINE + '.txt'), 'w') as f:
         for key, words in record:

@@ -3,7 +3,8 @@
 # playwright-core) is a test per step, skipped when its tools are missing.
 target_link_libraries(nus_tests_platform_web PRIVATE nus_pc_keyboard)
 target_sources(nus_tests_platform_web PRIVATE ${PROJECT_SOURCE_DIR}/platform/web/key_map.cpp
-                                     ${PROJECT_SOURCE_DIR}/platform/web/screen_text.cpp)
+                                     ${PROJECT_SOURCE_DIR}/platform/web/screen_text.cpp
+                                     ${PROJECT_SOURCE_DIR}/platform/web/speech_timing.cpp)
 
 # The browser runs drive the WebAssembly build, which no sanitizer reaches:
 # under the sanitizers they would only do the same work again, so the
