@@ -153,6 +153,9 @@ bool WebHost::Tap(const char* token) {
 
 int WebHost::TypeText(const char* text) {
   nus_web_unlock_audio();
+  // A screen reader speaks the text written into the keys' field, which
+  // cuts off what it was saying, as a key does.
+  NoteKeyPress(changeDue_, nus_web_monotonic_seconds());
   int typed = 0;
   MappedKey mapped;
   for (int n; (n = KeyForTextCharacter(text, mapped)) != 0; text += n) {
