@@ -124,6 +124,18 @@ MappedKey KeyForToken(const char* token) {
   return Nothing();
 }
 
+int KeyForTextCharacter(const char* text, MappedKey& mapped) {
+  char32_t character = 0;
+  const int length = DecodeUtf8(text, character);
+  if (length == 0) return 0;
+  char one[5] = {};
+  std::memcpy(one, text, static_cast<size_t>(length));
+  BrowserKey press;
+  press.key = one;
+  mapped = MapBrowserKey(press);
+  return length;
+}
+
 MappedKey MapBrowserKey(const BrowserKey& e) {
   // OS and browser shortcuts (Super, Command) are never the program's.
   if (e.meta) return Nothing();

@@ -30,4 +30,11 @@ MappedKey MapBrowserKey(const BrowserKey& event);
 // deliver is false for any other text.
 MappedKey KeyForToken(const char* token);
 
+// The key of the first character of UTF-8 text that came to the page as
+// input rather than as a key press (a paste, an input method, dictation):
+// the key press that types that character, as MapBrowserKey has it, no
+// modifier held. Returns the character's length in bytes, 0 at the end of
+// the text or at a malformed sequence, which ends it.
+int KeyForTextCharacter(const char* text, MappedKey& mapped);
+
 }  // namespace nus

@@ -30,8 +30,10 @@ THEME = "#000000"
 ICONS = [("icon-192.png", 192, "any"), ("icon-512.png", 512, "any"),
          ("icon-512-maskable.png", 512, "maskable")]
 FAVICON = "favicon-32.png"
-# The page with everything inside, offered by the site for download; not kept
-# by the service worker, since the site runs offline without it.
+# The page with everything inside, offered by the site for download; kept by
+# the service worker with the rest, so that «Scarica» works offline too. It
+# costs the first visit its size again, but no waiting: the worker is
+# registered only once the program shows its first frame.
 ONE_FILE_PAGE = "nusteligon.html"
 # The page's scripts, in their order, and its styles, out of the page.
 PAGE_SCRIPTS = ["page.js", "page-2.js"]
@@ -41,7 +43,7 @@ PAGE_STYLE = "page.css"
 # for "index.html" with it too.
 CACHED = ["./"] + PAGE_SCRIPTS + [PAGE_STYLE] + \
          ["nusteligon.js", "nusteligon.wasm", "manifest.webmanifest", FAVICON] + \
-         [name for name, _, _ in ICONS]
+         [name for name, _, _ in ICONS] + [ONE_FILE_PAGE]
 PAGE = "index.html"
 INLINE_SCRIPT = re.compile(r"<script>\n(.*?)</script>", re.S)
 INLINE_STYLE = re.compile(r"<style>\n(.*?)</style>", re.S)
@@ -216,6 +218,10 @@ def main():
         write_if_changed(site / name, script)
     write_if_changed(site / PAGE_STYLE, style)
     write_if_changed(site / "manifest.webmanifest", manifest())
+    script = single_js.read_text(encoding="utf-8")
+    single = single_file(page, script, (site / FAVICON).read_bytes())
+    write_if_changed(site / ONE_FILE_PAGE, single)
+    write_if_changed(out_html, single)
     digest = hashlib.sha256()
     digests = {}
     for name in CACHED:
@@ -223,10 +229,6 @@ def main():
         digest.update(name.encode() + b"\0" + data)
         digests[name] = hashlib.sha256(data).hexdigest()
     write_if_changed(site / "sw.js", service_worker(digest.hexdigest()[:16], digests))
-    script = single_js.read_text(encoding="utf-8")
-    single = single_file(page, script, (site / FAVICON).read_bytes())
-    write_if_changed(site / ONE_FILE_PAGE, single)
-    write_if_changed(out_html, single)
 
 
 if __name__ == "__main__":

@@ -151,6 +151,25 @@ bool WebHost::Tap(const char* token) {
   return mapped.deliver;
 }
 
+int WebHost::TypeText(const char* text) {
+  nus_web_unlock_audio();
+  // A screen reader speaks the text written into the keys' field, which
+  // cuts off what it was saying, as a key does.
+  NoteKeyPress(changeDue_, nus_web_monotonic_seconds());
+  int typed = 0;
+  MappedKey mapped;
+  for (int n; (n = KeyForTextCharacter(text, mapped)) != 0; text += n) {
+    if (!mapped.deliver) continue;
+    if (!queue_.Push(mapped.key)) {
+      Bell();
+      break;
+    }
+    ++typed;
+  }
+  if (typed > 0) nus_web_key_arrived();
+  return typed;
+}
+
 bool WebHost::TapPicture() {
   // The presentation takes the first key there is; the calculator ignores a
   // space, so one that arrives just after the presentation has ended by

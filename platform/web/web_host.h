@@ -48,6 +48,14 @@ class WebHost final : public Host {
   // key the keyboard gives, into the same buffer. False for an unknown token.
   bool Tap(const char* token);
 
+  // From the page, for text that came as input and not as key presses (a
+  // paste, an input method, dictation): the keys of its characters, in
+  // order, into the same buffer; a character with no key is dropped. The
+  // text comes all at once, so the program takes none of it in between:
+  // the first key the buffer refuses beeps and ends it. How many keys went
+  // in.
+  int TypeText(const char* text);
+
   // From a tap (or a click) on the picture: while the presentation is on
   // (no key taken or waiting yet) it ends it, as any key does; afterwards a
   // tap on the picture is nothing. False when it was nothing.

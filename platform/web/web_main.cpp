@@ -14,6 +14,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int nus_web_tap(const char* token) {
   return BrowserHost.Tap(token) ? 1 : 0;
 }
 
+// The page calls this with text that came as input, not as key presses.
+extern "C" EMSCRIPTEN_KEEPALIVE int nus_web_type_text(const char* text) {
+  return BrowserHost.TypeText(text);
+}
+
 // The page calls this for a tap or a click on the picture.
 extern "C" EMSCRIPTEN_KEEPALIVE int nus_web_tap_picture() { return BrowserHost.TapPicture() ? 1 : 0; }
 

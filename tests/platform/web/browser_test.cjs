@@ -33,7 +33,7 @@ const workDir = path.join(baseWorkDir, stepName);
 fs.mkdirSync(workDir, { recursive: true });
 
 const { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, keypadKey, sendInGroups, runReplay,
-        comparePicture, startServer: serve, mainThreadMeter } = require('./common.cjs');
+        comparePicture, startServer: serve, mainThreadMeter, pasteText } = require('./common.cjs');
 
 // Keys as Playwright names them, and as the replay script writes them.
 const END_PRESENTATION = [['x', 'x']];
@@ -729,6 +729,35 @@ const STEPS = {
     figures.push(`time from navigation to the first frame: site ${firstFrameMs.toFixed(1)} ms`);
   },
 
+  // Text that reaches the page as input and not as key presses (what an
+  // input method, dictation or a paste gives) is typed as the keys of its
+  // characters; a key press is still one key, whether the page keeps it
+  // from the browser (a digit) or not (a point, which the field is then
+  // given as well).
+  async typed_as_input(t) {
+    const { page } = await t.openDesk();
+    await pressAll(page, END_PRESENTATION);
+    await page.keyboard.insertText('1250');
+    await waitForKeysShown(page, 5);
+    await page.evaluate(pasteText, '999');
+    await waitForKeysShown(page, 8);
+    // An input method's text is taken once it is done, not while composed.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.imeSetComposition', { text: '4', selectionStart: 1, selectionEnd: 1 });
+    await cdp.send('Input.imeSetComposition', { text: '45', selectionStart: 2, selectionEnd: 2 });
+    assert.equal(await page.evaluate(() => window.nusteligon.keysTaken), 8, 'nothing taken while composed');
+    await cdp.send('Input.insertText', { text: '45' });
+    await waitForKeysShown(page, 10);
+    for (const key of ['7', '.', 'ArrowDown']) await page.keyboard.press(key);
+    await waitForKeysShown(page, 13);
+    const keys = [...END_PRESENTATION, ...'125099945'.split('').map((k) => ['', k]),
+                  ['7', '7'], ['.', '.'], ['ArrowDown', '{DOWN}']];
+    compareWithReplay('typed-as-input', await readPicture(page), replayKeys('typed-as-input', keys));
+    await page.screenshot({ path: path.join(workDir, 'typed-as-input.png') });
+    assert.equal(await page.evaluate(() => window.nusteligon.keysTaken), keys.length);
+    assert.equal(await page.inputValue('#keys'), '', 'nothing stays in the keys\' field');
+  },
+
   // A sale typed at the keyboard, against the replay, through the screen
   // reader's eyes and axe-core's rules.
   async sale(t) {
@@ -1280,6 +1309,12 @@ const STEPS = {
     await visit.reload();
     await waitForStart(visit);
     await runSale(visit, 'offline');
+    // «Scarica» gives the one-file page from the kept files too.
+    const [download] = await Promise.all([visit.waitForEvent('download'),
+                                          visit.click('#single-file-link')]);
+    assert.equal(await download.failure(), null, 'the one-file page downloads offline');
+    assert.ok(fs.readFileSync(await download.path()).equals(fs.readFileSync(path.join(copy, 'nusteligon.html'))),
+              'the download offline is the kept build\'s one-file page');
     // The server comes back with a newer build: the next load asks for it
     // and says so.
     const back = await startServer(copy, own.port);

@@ -125,5 +125,16 @@ async function mainThreadMeter(page) {
   };
 }
 
+// Run in the page: a paste of text into the keys' field, as the browser
+// hands one to the page (its clipboard is the user's, not the test's).
+// Firefox makes a made-up event's clipboard data afresh, from its own
+// dataType and data; the others take the one given.
+function pasteText(text) {
+  const data = new DataTransfer();
+  data.setData('text/plain', text);
+  document.getElementById('keys').dispatchEvent(new ClipboardEvent('paste', {
+    clipboardData: data, dataType: 'text/plain', data: text, bubbles: true, cancelable: true }));
+}
+
 module.exports = { WIDTH, HEIGHT, FLASHING, inFlashingAddress, SALE, keypadKey, sendInGroups,
-                   runReplay, comparePicture, startServer, mainThreadMeter };
+                   runReplay, comparePicture, startServer, mainThreadMeter, pasteText };

@@ -20,7 +20,8 @@ const siteDir = path.join(buildDir, 'site');
 const singleFile = path.resolve(buildDir, 'nusteligon.html');
 fs.mkdirSync(workDir, { recursive: true });
 
-const { SALE, keypadKey, sendInGroups, runReplay, comparePicture, startServer } = require('./common.cjs');
+const { SALE, keypadKey, sendInGroups, runReplay, comparePicture, startServer,
+        pasteText } = require('./common.cjs');
 
 // Any key ends the presentation; "x" means nothing on the work screen
 // either, so the picture is the same if the presentation had already ended.
@@ -219,6 +220,28 @@ async function bothSales(browser, url, name) {
   await sale(browser, `${name}-tapped`, TAPPED, tapKey);
 }
 
+// Text that comes as input and not as key presses: inserted as an input
+// method or dictation inserts it (what puppeteer's sendCharacter does, one
+// character at a time), then pasted; then keys pressed, each still one key
+// (a point, whose character the page leaves to the browser, too).
+async function typedAsInput(browser, url) {
+  await browser.goto(url);
+  await waitForStart(browser);
+  await browser.press('x');
+  await waitForKeys(browser, 1);
+  await browser.run((text) => document.execCommand('insertText', false, text), '1250');
+  await waitForKeys(browser, 5);
+  await browser.run(pasteText, '999');
+  await waitForKeys(browser, 8);
+  for (const key of ['7', '.', 'ArrowDown']) await browser.press(key);
+  await waitForKeys(browser, 11);
+  const keys = [['x', 'x'], ...'1250999'.split('').map((k) => ['', k]),
+                ['7', '7'], ['.', '.'], ['ArrowDown', '{DOWN}']];
+  comparePicture(`${engine} typed-as-input`, await readPicture(browser), replayPicture(keys),
+                 path.join(workDir, `${engine}-typed-as-input.rgba`));
+  assert.equal(await keysTaken(browser), keys.length, `${engine}: each key taken once`);
+}
+
 async function main() {
   const started = Date.now();
   const browser = engine === 'firefox' ? await openFirefox()
@@ -228,6 +251,7 @@ async function main() {
   try {
     console.log(`${engine}: ${browser.version}`);
     await bothSales(browser, site.url, 'site');
+    await typedAsInput(browser, site.url);
     await bothSales(browser, 'file://' + singleFile, 'single-file');
 
     // Offline: once the service worker controls the page, the server goes
@@ -243,6 +267,11 @@ async function main() {
     assert.equal(await browser.run(() => navigator.serviceWorker.controller !== null), true,
                  'the reload is served by the service worker');
     await sale(browser, 'offline-typed', TYPED, typeKey);
+    // The one-file page «Scarica» hands on is kept too, whole.
+    const kept = await browser.run(() => fetch('nusteligon.html').then(
+      (r) => r.arrayBuffer().then((b) => [r.status, b.byteLength]), (e) => String(e)));
+    assert.deepEqual(kept, [200, fs.statSync(path.join(siteDir, 'nusteligon.html')).size],
+                     `${engine}: the one-file page offline`);
     if (browser.errors) assert.deepEqual(browser.errors(), [], `${engine}: errors on the page`);
   } finally {
     await browser.close();

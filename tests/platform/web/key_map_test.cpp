@@ -3,6 +3,8 @@
 // form the PC keyboard gave it.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/web/key_map.h"
 
 namespace nus {
@@ -136,6 +138,35 @@ TEST(WebKeyMap, BrowserKeysArriveInThePcForms) {
                                     : ScanKey(static_cast<uint8_t>(c.expected - 256));
     EXPECT_EQ(m.key, want) << "got length " << int(m.key.length) << " bytes " << int(m.key.bytes[0])
                            << "," << int(m.key.bytes[1]);
+  }
+}
+
+// Text given to the page as input (a paste, an input method) is typed as
+// the keys of its characters: what the PC would have read had they been
+// typed one by one, and nothing for a character it has no key for.
+TEST(WebKeyMap, TextArrivesAsTheKeysOfItsCharacters) {
+  struct TextCase {
+    const char* text;
+    const char* typed;  // the bytes delivered, in order
+  };
+  const TextCase TEXTS[] = {
+      {"12.50", "12.50"},
+      {"Ir c", "Ir c"},
+      {"9\t9\n9\r\x1b", "999"},      // control characters have no key of their own here
+      {"\xc3\xa8 \xe2\x82\xac" "1", "\x8a 1"},  // è is in code page 437, € is not
+      {"", ""},
+      {"7\xff" "8", "7"},  // a malformed sequence ends the text
+  };
+  for (const TextCase& c : TEXTS) {
+    SCOPED_TRACE(c.text);
+    std::string typed;
+    const char* at = c.text;
+    for (MappedKey m; int n = KeyForTextCharacter(at, m); at += n) {
+      if (!m.deliver) continue;
+      ASSERT_EQ(m.key.length, 1);
+      typed += static_cast<char>(m.key.bytes[0]);
+    }
+    EXPECT_EQ(typed, c.typed);
   }
 }
 
