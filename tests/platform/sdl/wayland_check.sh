@@ -15,21 +15,12 @@ fail() { echo "FAIL: $*"; [ -f program.log ] && { echo "-- program output:"; tai
 # shellcheck source-path=SCRIPTDIR source=x_session.sh
 source "$here/x_session.sh"
 need_tools Xvfb weston setsid xdotool import convert compare
-rm -rf "$work" && mkdir -p "$work/runtime"
-chmod 700 "$work/runtime"
+rm -rf "$work" && mkdir -p "$work"
 cd "$work"
-compositor=''
-stop_all() {
-  if [ -n "$compositor" ]; then kill "$compositor" 2>/dev/null || true; fi
-  stop_session
-}
-trap stop_all EXIT
+trap stop_session EXIT
 
 start_xvfb 1800x1300
-XDG_RUNTIME_DIR=$work/runtime weston --backend=x11-backend.so --use-pixman --width=1600 \
-  --height=1200 --socket=nus-wayland --idle-time=0 >weston.log 2>&1 &
-compositor=$!
-until_true 10 test -S runtime/nus-wayland || fail "weston did not start: $(tail -3 weston.log)"
+start_nested_weston
 
 # The keys: one to end the presentation, a sale, then the pipe stays open
 # until the file "typed" appears; its end ends the program with status 0.

@@ -16,15 +16,9 @@ fail() { echo "FAIL: $*"; [ -f program.log ] && { echo "-- program output:"; tai
 # shellcheck source-path=SCRIPTDIR source=x_session.sh
 source "$here/x_session.sh"
 need_tools Xvfb weston setsid xdotool import convert
-rm -rf "$work" && mkdir -p "$work/runtime"
-chmod 700 "$work/runtime"
+rm -rf "$work" && mkdir -p "$work"
 cd "$work"
-compositor=''
-stop_all() {
-  if [ -n "$compositor" ]; then kill "$compositor" 2>/dev/null || true; fi
-  stop_session
-}
-trap stop_all EXIT
+trap stop_session EXIT
 
 printf ' {raw %s/start.rgb}' "$work" | "$replay" - >replay.log || fail "replay failed"
 printf ' 1250{DOWN}2000{raw %s/sale.rgb}{DOWN}500{raw %s/more.rgb}' "$work" "$work" |
@@ -34,10 +28,7 @@ printf ' 1250{DOWN}2000{raw %s/sale.rgb}{DOWN}500{raw %s/more.rgb}' "$work" "$wo
 # a larger X screen: the strip beyond it is where the pointer goes to leave
 # the compositor.
 start_xvfb 1800x1300
-XDG_RUNTIME_DIR=$work/runtime weston --backend=x11-backend.so --use-pixman --width=1600 \
-  --height=1200 --socket=nus-wayland --idle-time=0 >weston.log 2>&1 &
-compositor=$!
-until_true 10 test -S runtime/nus-wayland || fail "weston did not start: $(tail -3 weston.log)"
+start_nested_weston
 env -u DISPLAY XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=nus-wayland \
   setsid --wait "$program" --mute </dev/null >program.out 2>program.log &
 run=$!

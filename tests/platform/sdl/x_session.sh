@@ -9,7 +9,7 @@
 #   (nus-fit-cells)
 
 TITLE='^NUSTELIGON IN LIRE ED EURO$'
-xvfb='' wm='' run=''
+xvfb='' wm='' run='' compositor=''
 
 need_tools() {
   local tool
@@ -18,21 +18,34 @@ need_tools() {
   done
 }
 
-# stop_session: the program, the window manager and the X server ended, and
-# waited for (up to 5 s each).
+# stop_session: the program, a nested Wayland compositor, the window manager
+# and the X server ended, and waited for (up to 5 s each).
 process_gone() { ! kill -0 "$1" 2>/dev/null; }
 stop_session() {
   local pid
-  for pid in "$run" "$wm" "$xvfb"; do
+  for pid in "$run" "$compositor" "$wm" "$xvfb"; do
     if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
   done
   # Waited for: a server still on its way out removes its socket and lock
   # as it goes, and would take them from under the next one of the same
   # number (the next server of a check, or another check's).
-  for pid in "$run" "$wm" "$xvfb"; do
+  for pid in "$run" "$compositor" "$wm" "$xvfb"; do
     if [ -n "$pid" ]; then until_true 5 process_gone "$pid" || true; fi
   done
-  run='' wm='' xvfb=''
+  run='' compositor='' wm='' xvfb=''
+}
+
+# start_nested_weston: a Weston drawing with pixman (no GPU, as on a machine
+# without a graphics card) in a 1600 x 1200 window at the top left of the X
+# screen, with its socket nus-wayland in $work/runtime; its pid in
+# $compositor, for stop_session.
+start_nested_weston() {
+  mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+  XDG_RUNTIME_DIR=$work/runtime weston --backend=x11-backend.so --use-pixman --width=1600 \
+    --height=1200 --socket=nus-wayland --idle-time=0 >"$work/weston.log" 2>&1 &
+  compositor=$!
+  until_true 10 test -S "$work/runtime/nus-wayland" ||
+    fail "weston did not start: $(tail -3 "$work/weston.log")"
 }
 
 # until_true SECONDS COMMAND...: runs the command every 0.05 s until it

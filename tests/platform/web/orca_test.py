@@ -133,6 +133,18 @@ def own_x_server(env):
     fail('Xvfb gave no display number')
 
 
+def decoded_lines(raw):
+    """The lines of a log; the speech module hands on some texts in Latin-1,
+    others in UTF-8."""
+    lines = []
+    for line in raw.split(b'\n'):
+        try:
+            lines.append(line.decode('utf-8'))
+        except UnicodeDecodeError:
+            lines.append(line.decode('latin-1'))
+    return lines
+
+
 class SpeechLog:
     """What the generic output module was given, one utterance a line."""
 
@@ -143,17 +155,7 @@ class SpeechLog:
 
     def lines(self):
         with open(self.path, 'rb') as f:
-            raw = f.read().split(b'\n')
-        # The module hands on some texts in Latin-1, others in UTF-8.
-        lines = []
-        for line in raw:
-            try:
-                text = line.decode('utf-8')
-            except UnicodeDecodeError:
-                text = line.decode('latin-1')
-            if text.strip():
-                lines.append(text)
-        return lines
+            return [text for text in decoded_lines(f.read()) if text.strip()]
 
     def settle(self, seconds=KEY_SECONDS, until=None):
         """Waits for something new to be said (for `until` to be said, when
@@ -202,15 +204,11 @@ def timed_lines(path):
     """(when, text) of each line of the timed or heard log: "WHEN [SECONDS] TEXT"."""
     try:
         with open(path, 'rb') as f:
-            raw = f.read().split(b'\n')
+            raw = f.read()
     except FileNotFoundError:
         return []
     lines = []
-    for line in raw:
-        try:
-            text = line.decode('utf-8')
-        except UnicodeDecodeError:
-            text = line.decode('latin-1')
+    for text in decoded_lines(raw):
         at, _, rest = text.partition(' ')
         if rest:
             lines.append((float(at), rest))
