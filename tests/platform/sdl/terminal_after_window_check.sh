@@ -16,7 +16,11 @@ source "$here/x_session.sh"
 need_tools Xvfb tmux
 rm -rf "$work" && mkdir -p "$work"
 cd "$work"
-tm() { tmux -S "$work/sock" "$@"; }
+# Each pane has a tmux server of its own: a server asked to end goes on
+# for a moment, and a new session on its socket would reach the dying one
+# ("server exited unexpectedly").
+server=0
+tm() { tmux -S "$work/sock.$server" "$@"; }
 trap 'tm kill-server 2>/dev/null || true; stop_session' EXIT
 start_xvfb 1024x768 8
 
@@ -26,6 +30,7 @@ start_xvfb 1024x768 8
 rows=60
 pane() {
   tm kill-server 2>/dev/null || true
+  server=$((server + 1))
   rm -f status before after
   local command
   command="stty -g >before; $(printf %q "$program") $*; echo \$? >status.new; stty -g >after;"
