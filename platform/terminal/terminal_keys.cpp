@@ -140,17 +140,14 @@ SequenceStep FeedSequence(ControlSequence& sequence, bool functionKey, uint32_t 
   }
   const bool plain = sequence.plain;
   sequence = {};
-  struct FinalKey {
-    uint32_t final;
-    PcKey key;
-  };
-  constexpr FinalKey NORMAL_MODE[] = {
+  // By the sequence's final character.
+  constexpr CharacterKey NORMAL_MODE[] = {
       {'A', PcKey::Up},   {'B', PcKey::Down}, {'C', PcKey::Right},
       {'D', PcKey::Left}, {'H', PcKey::Home}, {'F', PcKey::End},
   };
   if (plain)
-    for (const FinalKey& k : NORMAL_MODE)
-      if (k.final == value && Give(k.key, {}, key)) return SequenceStep::Key;
+    for (const CharacterKey& k : NORMAL_MODE)
+      if (k.character == value && Give(k.key, {}, key)) return SequenceStep::Key;
   return SequenceStep::Dropped;
 }
 
