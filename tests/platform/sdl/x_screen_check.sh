@@ -64,6 +64,10 @@ else
 fi
 DISPLAY=$server.1
 export DISPLAY
+# The display number is written before a loaded server answers on every
+# screen.
+until_true 10 xwininfo -root -display "$server.1" >/dev/null 2>&1 ||
+  fail "the X server $server does not answer on screen 1"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 # openbox manages the screen DISPLAY names.
 [ "$mode" = openbox ] && start_openbox
