@@ -43,7 +43,7 @@ if [ "$mode" = kiosk ]; then
   start_xvfb 3000x1200
   outer=$DISPLAY
   rm -f nested-display
-  Xephyr -displayfd 6 -resizeable -screen 1024x768 -screen 1920x1080 -nolisten tcp \
+  Xephyr -displayfd 6 -noreset -resizeable -screen 1024x768 -screen 1920x1080 -nolisten tcp \
     6>nested-display 2>xephyr.log &
   nested=$!
   until_true 10 test -s nested-display || fail "Xephyr did not start"
@@ -56,7 +56,7 @@ else
   depth=24
   [ "$mode" = depth30 ] && depth=30
   rm -f display
-  Xvfb -displayfd 5 -screen 0 "1024x768x$depth" -screen 1 "1920x1080x$depth" -nolisten tcp \
+  Xvfb -displayfd 5 -noreset -screen 0 "1024x768x$depth" -screen 1 "1920x1080x$depth" -nolisten tcp \
     5>display 2>xvfb.log &
   xvfb=$!
   until_true 10 test -s display || fail "Xvfb did not start"
@@ -65,7 +65,9 @@ fi
 DISPLAY=$server.1
 export DISPLAY
 # The display number is written before a loaded server answers on every
-# screen.
+# screen. -noreset: a server of two screens aborts when it resets, which it
+# does when its last client goes (the program's first look at the display,
+# this wait).
 until_true 10 xwininfo -root -display "$server.1" >/dev/null 2>&1 ||
   fail "the X server $server does not answer on screen 1"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
