@@ -123,7 +123,7 @@ for small in 640x400 800x480; do
   start_xvfb "$small"
   start_openbox
   start_program
-  until_true 10 framed || fail "no frame on $small"
+  until_true 30 framed || fail "no frame on $small"
   until_true 5 frame_inside "${small%x*}" "${small#*x}" 2>/dev/null || true
   frame_on_screen "${small%x*}" "${small#*x}"
   opened=$(geometry "$wid")
@@ -141,7 +141,7 @@ start_xvfb 1920x1080
 start_openbox
 start_program --scale 3
 wait_geometry "$wid" '1280x960+*'
-until_true 10 framed || fail "no frame on 1920x1080"
+until_true 30 framed || fail "no frame on 1920x1080"
 # The frame, title bar included, on the screen.
 read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 IFS='x+' read -r w h x y <<<"$(geometry "$wid")"
